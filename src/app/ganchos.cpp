@@ -1,0 +1,7 @@
+#include "app/ganchos.h"
+
+TGanchos &Ganchos()
+{
+    static TGanchos g;
+    return g;
+}

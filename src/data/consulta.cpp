@@ -1,0 +1,159 @@
+#include "data/consulta.h"
+
+#include "data/dm.h"
+#include "data/erros.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+
+TConsulta::TConsulta() = default;
+
+TConsulta::TConsulta(const QString &sql)
+{
+    this->sql(sql);
+}
+
+TConsulta &TConsulta::sql(const QString &texto)
+{
+    m_linhas = QStringList{texto};
+    return *this;
+}
+
+TConsulta &TConsulta::add(const QString &linha)
+{
+    m_linhas.append(linha);
+    return *this;
+}
+
+TConsulta &TConsulta::bind(const QString &nome, const QVariant &valor)
+{
+    QString chave = nome;
+    if (chave.startsWith(u':') || chave.startsWith(u'@'))
+        chave.remove(0, 1);
+    m_valores.insert(chave, valor);
+    return *this;
+}
+
+TConsulta &TConsulta::limpa()
+{
+    fecha();
+    m_linhas.clear();
+    m_valores.clear();
+    return *this;
+}
+
+QVariant TConsulta::paraBanco(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return valor.isValid() ? QVariant(valor.metaType()) : QVariant();
+    if (!DM() || !DM()->dialeto().embutido())
+        return valor;
+    switch (valor.typeId()) {
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+    case QMetaType::QTime:
+        return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    case QMetaType::Bool:
+        return valor.toBool() ? 1 : 0;
+    default:
+        return valor;
+    }
+}
+
+QVariant TConsulta::normaliza(const QVariant &valor)
+{
+    if (valor.typeId() != QMetaType::QString)
+        return valor;
+    const QString s = valor.toString();
+    if (s.size() < 10 || s.size() > 23 || s.at(4) != u'-' || s.at(7) != u'-')
+        return valor;
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(?:[ T]\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d{1,3})?)?)?$"));
+    if (!re.match(s).hasMatch())
+        return valor;
+    if (s.size() == 10)
+        return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+    QString iso = s;
+    iso[10] = u'T';
+    QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(iso, Qt::ISODate);
+    return dt.isValid() ? QVariant(dt) : valor;
+}
+
+void TConsulta::prepara()
+{
+    TDMPai *dm = DM();
+    if (!dm || !dm->conectado())
+        throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."), texto());
+    const QString sql = dm->dialeto().traduz(texto());
+    m_q = QSqlQuery(dm->banco());
+    m_q.setForwardOnly(m_soAvanco);
+    if (!m_q.prepare(sql))
+        throw ErroBanco(m_q.lastError().text(), sql);
+    // Bind only the names that occur in the text; Qt ignores the rest but a
+    // missing value would silently become null.
+    static const QRegularExpression marca(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    auto it = marca.globalMatch(sql);
+    while (it.hasNext()) {
+        const QString nome = it.next().captured(1);
+        if (!m_valores.contains(nome))
+            throw ErroBanco(QStringLiteral("Parâmetro sem valor: :%1").arg(nome), sql);
+        m_q.bindValue(QLatin1Char(':') + nome, paraBanco(m_valores.value(nome)));
+    }
+}
+
+void TConsulta::abre()
+{
+    prepara();
+    if (!m_q.exec())
+        throw ErroBanco(m_q.lastError().text(), m_q.lastQuery());
+}
+
+void TConsulta::executa()
+{
+    abre();
+}
+
+bool TConsulta::proximo()
+{
+    return m_q.next();
+}
+
+bool TConsulta::primeiro()
+{
+    return m_q.first();
+}
+
+void TConsulta::fecha()
+{
+    m_q.finish();
+}
+
+QVariant TConsulta::valor(const QString &coluna) const
+{
+    const QSqlRecord rec = m_q.record();
+    const int i = rec.indexOf(coluna);
+    if (i < 0)
+        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado.").arg(coluna), m_q.lastQuery());
+    return normaliza(m_q.value(i));
+}
+
+QVariant TConsulta::valor(int indice) const
+{
+    return normaliza(m_q.value(indice));
+}
+
+QSqlRecord TConsulta::registro() const
+{
+    return m_q.record();
+}
+
+int TConsulta::linhasAfetadas() const
+{
+    return m_q.numRowsAffected();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+// A query on the one connection. SQL text is written with `:name`
+// placeholders and every value is bound; nothing typed by a user is ever
+// pasted into the text. Errors raise ErroBanco with the server's message.
+//
+//   TConsulta q;
+//   q.add("SELECT idPessoa FROM segUsuario WITH (NOLOCK)")
+//    .add("WHERE nmLogin = :login").bind("login", login);
+//   q.abre();
+//   while (q.proximo()) ... q.valor("idPessoa") ...
+class TConsulta {
+public:
+    TConsulta();
+    explicit TConsulta(const QString &sql);
+
+    TConsulta &sql(const QString &texto);   // replaces the text
+    TConsulta &add(const QString &linha);   // appends a line
+    TConsulta &bind(const QString &nome, const QVariant &valor);
+    TConsulta &limpa();                     // text and values
+
+    QString texto() const { return m_linhas.join(u'\n'); }
+    QStringList linhas() const { return m_linhas; }
+    const QVariantMap &valores() const { return m_valores; }
+
+    // Runs the statement; abre() for reads (positioned before the first row).
+    void abre();
+    void executa();
+    bool proximo();
+    bool primeiro();
+    void fecha();
+    bool ativa() const { return m_q.isActive(); }
+
+    QVariant valor(const QString &coluna) const;
+    QVariant valor(int indice) const;
+    QSqlRecord registro() const;
+    int linhasAfetadas() const;
+
+    // The underlying query, for models that take ownership of a result.
+    QSqlQuery &qt() { return m_q; }
+    void defineSoAvanco(bool soAvanco) { m_soAvanco = soAvanco; }
+
+    // Converts a value read from the database into its natural Qt type: the
+    // embedded engine stores date-times as text "yyyy-MM-dd HH:mm:ss.zzz".
+    static QVariant normaliza(const QVariant &valor);
+    // Converts a value to be bound into what the engine stores.
+    static QVariant paraBanco(const QVariant &valor);
+
+private:
+    void prepara();
+
+    QStringList m_linhas;
+    QVariantMap m_valores;
+    QSqlQuery m_q;
+    bool m_soAvanco = true;
+};

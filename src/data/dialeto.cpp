@@ -1,0 +1,168 @@
+#include "data/dialeto.h"
+
+#include <QRegularExpression>
+
+QString TDialeto::nolock() const
+{
+    return embutido() ? QString() : QStringLiteral(" WITH (NOLOCK)");
+}
+
+QString TDialeto::top(int n) const
+{
+    return embutido() ? QString() : QStringLiteral("TOP %1 ").arg(n);
+}
+
+QString TDialeto::limite(int n) const
+{
+    return embutido() ? QStringLiteral(" LIMIT %1").arg(n) : QString();
+}
+
+QString TDialeto::concat(const QStringList &partes) const
+{
+    return QStringLiteral("(") + partes.join(embutido() ? QStringLiteral(" || ") : QStringLiteral(" + "))
+        + QStringLiteral(")");
+}
+
+QString TDialeto::folha(const QString &objeto) const
+{
+    return (embutido() ? QStringLiteral("dbFolha.") : QStringLiteral("dbFolha..")) + objeto;
+}
+
+QString TDialeto::somaDias(const QString &expr, const QString &dias) const
+{
+    return embutido() ? QStringLiteral("DATEADD('DAY', %1, %2)").arg(dias, expr)
+                      : QStringLiteral("DATEADD(DAY, %1, %2)").arg(dias, expr);
+}
+
+QString TDialeto::soData(const QString &expr) const
+{
+    return embutido() ? QStringLiteral("SODATA(%1)").arg(expr)
+                      : QStringLiteral("CAST(CAST(%1 AS DATE) AS DATETIME)").arg(expr);
+}
+
+namespace {
+
+// Positions in `sql` that lie outside string literals and quoted identifiers.
+QVector<bool> foraDeLiterais(const QString &sql)
+{
+    QVector<bool> fora(sql.size(), true);
+    QChar aberto;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!aberto.isNull()) {
+            fora[i] = false;
+            if (c == aberto)
+                aberto = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            aberto = c;
+            fora[i] = false;
+        }
+    }
+    return fora;
+}
+
+// Replaces every match of `re` that starts outside literals.
+QString substitui(const QString &sql, const QRegularExpression &re, const QString &por)
+{
+    const QVector<bool> fora = foraDeLiterais(sql);
+    QString saida;
+    int ultimo = 0;
+    auto it = re.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!fora.value(m.capturedStart(), false))
+            continue;
+        saida += sql.mid(ultimo, m.capturedStart() - ultimo);
+        QString troca = por;
+        for (int g = 1; g <= re.captureCount(); ++g)
+            troca.replace(QStringLiteral("\\%1").arg(g), m.captured(g));
+        saida += troca;
+        ultimo = m.capturedEnd();
+    }
+    saida += sql.mid(ultimo);
+    return saida;
+}
+
+// "SELECT TOP n ..." becomes "SELECT ... LIMIT n", at the end of the statement
+// or of the parenthesised sub-query that holds it.
+QString traduzTop(QString sql)
+{
+    static const QRegularExpression re(QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?TOP\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    for (;;) {
+        const QVector<bool> fora = foraDeLiterais(sql);
+        QRegularExpressionMatch m;
+        int inicio = 0;
+        bool achou = false;
+        while (true) {
+            m = re.match(sql, inicio);
+            if (!m.hasMatch())
+                break;
+            if (fora.value(m.capturedStart())) {
+                achou = true;
+                break;
+            }
+            inicio = m.capturedEnd();
+        }
+        if (!achou)
+            return sql;
+        // Find where this SELECT ends: the parenthesis closing its level, or the end.
+        int nivel = 0;
+        int fim = sql.size();
+        for (int i = m.capturedEnd(); i < sql.size(); ++i) {
+            if (!fora.value(i))
+                continue;
+            const QChar c = sql.at(i);
+            if (c == u'(') {
+                ++nivel;
+            } else if (c == u')') {
+                if (nivel == 0) {
+                    fim = i;
+                    break;
+                }
+                --nivel;
+            } else if (c == u';' && nivel == 0) {
+                fim = i;
+                break;
+            }
+        }
+        QString corpoFim = sql.left(fim);
+        while (corpoFim.endsWith(u' ') || corpoFim.endsWith(u'\n') || corpoFim.endsWith(u'\t') || corpoFim.endsWith(u'\r'))
+            corpoFim.chop(1);
+        const QString limite = QStringLiteral(" LIMIT ") + m.captured(2);
+        const QString depois = sql.mid(fim);
+        QString antes = corpoFim.left(m.capturedStart()) + QStringLiteral("SELECT ") + m.captured(1)
+            + corpoFim.mid(m.capturedEnd());
+        sql = antes + limite + (depois.isEmpty() || depois.startsWith(u')') ? QString() : QStringLiteral(" ")) + depois;
+    }
+}
+
+} // namespace
+
+QString TDialeto::traduz(const QString &sql) const
+{
+    if (!embutido())
+        return sql;
+    static const QRegularExpression nolock(QStringLiteral("\\s*(WITH\\s*)?\\(\\s*NOLOCK\\s*\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression folha(QStringLiteral("\\bdbFolha\\s*\\.\\s*(dbo)?\\s*\\."),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dbo(QStringLiteral("\\b(?:\\w+\\.\\.|\\w+\\.dbo\\.|dbo\\.)(\\w+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression isnull(QStringLiteral("\\bISNULL\\s*\\("),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dateadd(QStringLiteral("\\b(DATEADD|DATEDIFF|DATEPART)\\s*\\(\\s*([A-Za-z]+)\\s*,"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString s = substitui(sql, nolock, QString());
+    s = substitui(s, folha, QStringLiteral("dbFolha."));
+    s = substitui(s, dbo, QStringLiteral("\\1"));
+    s = substitui(s, isnull, QStringLiteral("IFNULL("));
+    s = substitui(s, dateadd, QStringLiteral("\\1('\\2',"));
+    static const QRegularExpression esquerda(QStringLiteral("\\bLEFT\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direita(QStringLiteral("\\bRIGHT\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    s = substitui(s, esquerda, QStringLiteral("ESQUERDA("));
+    s = substitui(s, direita, QStringLiteral("DIREITA("));
+    return traduzTop(s);
+}

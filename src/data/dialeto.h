@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The few real differences between the corporate server's SQL and the embedded
+// database's. SQL text of the program is written in the server's dialect with
+// `:name` placeholders; `traduz` rewrites the common server idioms for the
+// embedded engine (lock hints, cross-database names, "dbo." functions, ISNULL,
+// SELECT TOP n, DATEADD units), and the methods below build the rest.
+class TDialeto {
+public:
+    enum class Motor { Embutido, SqlServer };
+
+    explicit TDialeto(Motor motor = Motor::Embutido) : m_motor(motor) {}
+    Motor motor() const { return m_motor; }
+    bool embutido() const { return m_motor == Motor::Embutido; }
+
+    QString nolock() const;                              // " WITH (NOLOCK)" or ""
+    QString top(int n) const;                            // "TOP n " or ""
+    QString limite(int n) const;                         // "" or " LIMIT n"
+    QString concat(const QStringList &partes) const;     // a + b / a || b
+    QString agora() const { return QStringLiteral("GETDATE()"); }
+    QString folha(const QString &objeto) const;          // dbFolha..x / dbFolha.x
+    QString somaDias(const QString &expr, const QString &dias) const;
+    QString soData(const QString &expr) const;           // the date part, as a date-time at midnight
+
+    // Rewrites server-dialect text for the embedded engine; the identity on the server.
+    QString traduz(const QString &sql) const;
+
+private:
+    Motor m_motor;
+};

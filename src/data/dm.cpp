@@ -1,0 +1,225 @@
+#include "data/dm.h"
+
+#include "data/embedded/bancoembutido.h"
+#include "data/erros.h"
+#include "data/procedimento.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+TDMPai *g_instancia = nullptr;
+}
+
+TDMPai::TDMPai(QObject *parent)
+    : QObject(parent), m_nomeConexao(QStringLiteral("velto-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    g_instancia = this;
+}
+
+TDMPai::~TDMPai()
+{
+    fecha();
+    QSqlDatabase::removeDatabase(m_nomeConexao);
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+TDMPai *TDMPai::instancia()
+{
+    return g_instancia;
+}
+
+QSqlDatabase TDMPai::banco() const
+{
+    return QSqlDatabase::database(m_nomeConexao, false);
+}
+
+bool TDMPai::conectado() const
+{
+    return banco().isOpen();
+}
+
+void TDMPai::fecha()
+{
+    if (!QSqlDatabase::contains(m_nomeConexao))
+        return;
+    QSqlDatabase db = banco();
+    if (db.isOpen())
+        db.close();
+    m_emTransacao = false;
+}
+
+QString TDMPai::textoConexaoOdbc(const TConfigConexao &c)
+{
+    // Values inside braces so that a ';' in them cannot add keywords.
+    auto chave = [](const QString &v) {
+        QString s = v;
+        s.replace(QStringLiteral("}"), QStringLiteral("}}"));
+        return QStringLiteral("{") + s + QStringLiteral("}");
+    };
+    return QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;APP=%4;UID=%5;PWD=%6")
+        .arg(chave(c.driverOdbc), chave(c.servidor), chave(c.database), chave(c.aplicacao), chave(c.usuario),
+             chave(c.senha));
+}
+
+bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
+{
+    fecha();
+    m_config = config;
+    m_dialeto = TDialeto(config.motor);
+    if (QSqlDatabase::contains(m_nomeConexao))
+        QSqlDatabase::removeDatabase(m_nomeConexao);
+    try {
+        if (config.motor == TDialeto::Motor::Embutido) {
+            TBancoEmbutido::abre(m_nomeConexao, config, this);
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_nomeConexao);
+            db.setDatabaseName(textoConexaoOdbc(config));
+            if (!db.open())
+                throw ErroBanco(db.lastError().text());
+        }
+    } catch (const ErroVelto &e) {
+        if (erro)
+            *erro = e.mensagem();
+        fecha();
+        return false;
+    }
+    return true;
+}
+
+void TDMPai::iniciaTransacao()
+{
+    if (m_emTransacao)
+        throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
+    if (!banco().transaction())
+        throw ErroBanco(banco().lastError().text());
+    m_emTransacao = true;
+}
+
+void TDMPai::confirmaTransacao()
+{
+    if (!m_emTransacao)
+        return;
+    m_emTransacao = false;
+    if (!banco().commit()) {
+        const QString msg = banco().lastError().text();
+        banco().rollback();
+        throw ErroBanco(msg);
+    }
+}
+
+void TDMPai::desfazTransacao()
+{
+    if (!m_emTransacao)
+        return;
+    m_emTransacao = false;
+    banco().rollback();
+}
+
+void TDMPai::executa(TProcedimento &p)
+{
+    if (!conectado())
+        throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."));
+    if (m_dialeto.embutido())
+        TBancoEmbutido::executaProcedimento(banco(), p);
+    else
+        executaSqlServer(p);
+}
+
+namespace {
+QString tipoSql(QMetaType::Type t)
+{
+    switch (t) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        return QStringLiteral("INT");
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QStringLiteral("BIGINT");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("DECIMAL(18,4)");
+    case QMetaType::Bool:
+        return QStringLiteral("BIT");
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return QStringLiteral("DATETIME");
+    case QMetaType::QByteArray:
+        return QStringLiteral("VARBINARY(MAX)");
+    default:
+        return QStringLiteral("NVARCHAR(MAX)");
+    }
+}
+} // namespace
+
+QString TDMPai::textoExecSqlServer(const TProcedimento &p)
+{
+    // Output parameters go through local variables so that the driver only
+    // ever sees plain input markers; the last SELECT hands them back.
+    QStringList declara, argumentos, saidas;
+    int n = 0;
+    for (const auto &par : p.parametros()) {
+        if (par.direcao == TProcedimento::Entrada) {
+            argumentos << QStringLiteral("@%1 = ?").arg(par.nome);
+            continue;
+        }
+        const QString var = QStringLiteral("@p%1").arg(++n);
+        declara << QStringLiteral("DECLARE %1 %2 = ?;").arg(var, tipoSql(par.tipo));
+        argumentos << QStringLiteral("@%1 = %2 OUTPUT").arg(par.nome, var);
+        saidas << QStringLiteral("%1 AS [%2]").arg(var, par.nome);
+    }
+    QString sql = QStringLiteral("SET NOCOUNT ON; ") + declara.join(u' ');
+    if (!declara.isEmpty())
+        sql += u' ';
+    sql += QStringLiteral("EXEC %1 %2;").arg(p.nome(), argumentos.join(QStringLiteral(", ")));
+    if (!saidas.isEmpty())
+        sql += QStringLiteral(" SELECT ") + saidas.join(QStringLiteral(", ")) + u';';
+    return sql;
+}
+
+void TDMPai::executaSqlServer(TProcedimento &p)
+{
+    const QString sql = textoExecSqlServer(p);
+    QSqlQuery q(banco());
+    if (!q.prepare(sql))
+        throw ErroBanco(q.lastError().text(), sql);
+    // Markers: first the DECLAREs (outputs, in order), then the EXEC inputs.
+    int pos = 0;
+    for (const auto &par : p.parametros())
+        if (par.direcao != TProcedimento::Entrada)
+            q.bindValue(pos++, par.valor.isValid() ? par.valor : QVariant(QMetaType(par.tipo)));
+    for (const auto &par : p.parametros())
+        if (par.direcao == TProcedimento::Entrada)
+            q.bindValue(pos++, par.valor.isValid() ? par.valor : QVariant(QMetaType(par.tipo)));
+    if (!q.exec())
+        throw ErroBanco(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
+                        sql);
+    do {
+        if (q.next()) {
+            for (const auto &par : p.parametros())
+                if (par.direcao != TProcedimento::Entrada)
+                    p.defineValor(par.nome, q.value(par.nome));
+            break;
+        }
+    } while (q.nextResult());
+}
+
+TTransacao::TTransacao()
+{
+    DM()->iniciaTransacao();
+}
+
+TTransacao::~TTransacao()
+{
+    if (m_ativa)
+        DM()->desfazTransacao();
+}
+
+void TTransacao::confirma()
+{
+    m_ativa = false;
+    DM()->confirmaTransacao();
+}

@@ -1,0 +1,28 @@
+#include "data/servicos.h"
+
+QDateTime TRelogio::agora() const
+{
+    if (m_fixo.isValid())
+        return m_fixo;
+    return QDateTime::currentDateTime().addMSecs(m_deslocamentoMs);
+}
+
+void TRelogio::sincroniza(const QDateTime &servidor)
+{
+    if (!servidor.isValid() || m_fixo.isValid())
+        return;
+    m_deslocamentoMs = QDateTime::currentDateTime().msecsTo(servidor);
+}
+
+void TRelogio::fixa(const QDateTime &momento)
+{
+    m_fixo = momento;
+}
+
+void TRelogio::avanca(qint64 milissegundos)
+{
+    if (m_fixo.isValid())
+        m_fixo = m_fixo.addMSecs(milissegundos);
+    else
+        m_deslocamentoMs += milissegundos;
+}

@@ -1,0 +1,70 @@
+#include "ui/fabrica.h"
+
+#include <QDialog>
+#include <QHash>
+
+namespace Fabrica {
+
+QMdiSubWindow *mostraFilha(QWidget *janela)
+{
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiArea *area = SessaoAtual() ? SessaoAtual()->AreaMdi.data() : nullptr;
+    if (!area) {
+        janela->show();
+        return nullptr;
+    }
+    QMdiSubWindow *sub = area->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(janela->windowIcon());
+    sub->show();
+    janela->show();
+    area->setActiveSubWindow(sub);
+    return sub;
+}
+
+int mostraModal(QWidget *janela)
+{
+    // Every window of the program is a QDialog (TfrmSimples and its heirs).
+    auto *d = qobject_cast<QDialog *>(janela);
+    if (!d) {
+        delete janela;
+        return 2;
+    }
+    d->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPointer<QDialog> guarda(d);
+    const int resultado = d->exec();
+    if (guarda)
+        delete d;
+    return resultado;
+}
+
+} // namespace Fabrica
+
+namespace RegistroJanelas {
+namespace {
+QHash<QString, std::function<void()>> &registro()
+{
+    static QHash<QString, std::function<void()>> r;
+    return r;
+}
+} // namespace
+
+void registra(const QString &nome, std::function<void()> abrir)
+{
+    registro().insert(nome, std::move(abrir));
+}
+
+bool abre(const QString &nome)
+{
+    const auto it = registro().constFind(nome);
+    if (it == registro().constEnd())
+        return false;
+    it.value()();
+    return true;
+}
+
+bool existe(const QString &nome)
+{
+    return registro().contains(nome);
+}
+} // namespace RegistroJanelas

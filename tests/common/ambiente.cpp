@@ -1,0 +1,100 @@
+#include "ambiente.h"
+
+#include "app/ganchos.h"
+#include "data/consulta.h"
+#include "data/embedded/bancoembutido.h"
+#include "data/erros.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+#include <QTimer>
+
+TAmbienteTeste::TAmbienteTeste() : TAmbienteTeste(Opcoes{}) {}
+
+TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/home-config")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (m_dir.path() + QStringLiteral("/etc-xdg")).toUtf8());
+    qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/home-data")).toUtf8());
+    static bool registrado = false;
+    if (!registrado) {
+        registrado = true;
+        RegistraModulos();
+    }
+    m_dm = std::make_unique<TDM>();
+    auto servicos = std::make_unique<TServicosTeste>();
+    m_servicos = servicos.get();
+    m_sessao = std::make_unique<TLocal>(std::move(servicos));
+    if (opcoes.conectar) {
+        QString erro;
+        m_dm->defineRelogio(&m_sessao->relogio());
+        TConfigConexao c = m_sessao->ConfigConexao();
+        c.dadosDemo = opcoes.demo;
+        if (!m_dm->conecta(c, &erro))
+            qFatal("banco embutido: %s", qPrintable(erro));
+    }
+}
+
+TAmbienteTeste::~TAmbienteTeste()
+{
+    // Windows left open by a test go before the session they point at.
+    const auto janelas = QApplication::topLevelWidgets();
+    for (QWidget *w : janelas)
+        delete w;
+    m_sessao.reset();
+    m_dm.reset();
+}
+
+void TAmbienteTeste::sql(const QString &script)
+{
+    TBancoEmbutido::executaScript(m_dm->banco(), script);
+}
+
+QVariant TAmbienteTeste::valor(const QString &sql, const QVariantMap &valores)
+{
+    TConsulta q(sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.abre();
+    return q.proximo() ? q.valor(0) : QVariant();
+}
+
+void TAmbienteTeste::logaComo(const QString &login)
+{
+    TConsulta q(QStringLiteral("SELECT U.idPessoa, U.nmLogin, U.idFilial, U.idDepartamento, P.nmPessoa "
+                               "FROM segUsuario U JOIN tbgPessoa P ON P.idPessoa = U.idPessoa "
+                               "WHERE U.nmLogin = :login"));
+    q.bind(QStringLiteral("login"), login);
+    q.abre();
+    if (!q.proximo())
+        qFatal("logaComo: login desconhecido %s", qPrintable(login));
+    TLocal &s = *m_sessao;
+    s.nmLogin = q.valor(QStringLiteral("nmLogin")).toString();
+    s.idUsuario = q.valor(QStringLiteral("idPessoa")).toInt();
+    s.Nome = q.valor(QStringLiteral("nmPessoa")).toString().trimmed();
+    s.idFilialUsuario = s.idLocal = q.valor(QStringLiteral("idFilial")).toInt();
+    s.idDepartamento = q.valor(QStringLiteral("idDepartamento")).toInt();
+    s.Logado = true;
+    s.SelecionaOperacoes();
+}
+
+void AoAbrirModal(std::function<void(QWidget *)> acao)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, acao]() {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            acao(w);
+        }
+    });
+    timer->start();
+}
+
+QString PastaFonte()
+{
+    return QStringLiteral(VELTO_FONTE);
+}
