@@ -394,8 +394,11 @@ void executaGenerico(sqlite3 *h, TProcedimento &p)
             const auto *par = parametroDe(p, c.nome);
             if (!par)
                 continue;
-            if (c.pk && chaveAuto && (par->valor.isNull() || par->valor.toLongLong() == 0))
-                continue; // the engine assigns the new key
+            // The engine assigns the new key, as an identity column does: a key
+            // declared output never goes in (a reused call still holds the last key).
+            if (c.pk && chaveAuto
+                && (par->direcao != TProcedimento::Entrada || par->valor.isNull() || par->valor.toLongLong() == 0))
+                continue;
             nomes << aspas(c.nome);
             marcas << QStringLiteral("?");
             valores << par->valor;
