@@ -97,7 +97,11 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
     const int institucionais = n(20), intermediarios = n(200);
     const int departamentais = qMax(1, n(20000) - institucionais - intermediarios);
 
-    // Statuses come from the schema's fixed rows; 10 is the concluded one.
+    // The statuses of the demo data set, when the database has only the fixed
+    // concluded status (10).
+    exec(h, "INSERT OR IGNORE INTO vltStatusAtividade (idStatusAtividade, nmStatusAtividade, flAtividadeInicio, "
+            "flAtividadeFim) VALUES (1, 'Não Iniciada', 1, 0), (2, 'Em Andamento', 0, 0), (3, 'Atrasada', 0, 0), "
+            "(4, 'Paralisada', 0, 0), (5, 'Cancelada', 0, 1), (10, 'Concluída', 0, 1)");
     QList<int> status;
     {
         sqlite3_stmt *st = nullptr;

@@ -25,6 +25,8 @@ inline const QString &base()
             (901, 'TECNOLOGIA', 902), (902, 'PESSOAS', 903);
         INSERT INTO segUsuario (idPessoa, nmLogin, idFilial, idDepartamento) VALUES
             (901, 'ana', 901, 901), (902, 'bruno', 901, 901), (903, 'carla', 902, 902), (904, 'diego', 903, 902);
+        INSERT OR IGNORE INTO vltStatusAtividade (idStatusAtividade, nmStatusAtividade) VALUES
+            (1, 'Não Iniciada'), (2, 'Em Andamento'), (3, 'Atrasada');
     )");
     return sql;
 }

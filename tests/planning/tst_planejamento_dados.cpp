@@ -80,6 +80,7 @@ private slots:
     void concessaoPorChave();
     void percentuais_data();
     void percentuais();
+    void demonstracao();
 };
 
 void TstPlanejamentoDados::linhasFixas()
@@ -501,6 +502,27 @@ void TstPlanejamentoDados::percentuais()
                   "SELECT COUNT(*) FROM vltPlanejamentoObjetivo PO LEFT JOIN vwPercentualObjetivoPlano V "
                   "ON V.idPlanejamento = PO.idPlanejamento AND V.idObjetivo = PO.idObjetivo "
                   "WHERE ABS(PO.vlPercentual - IFNULL(V.vlPercentual, 0)) > 0.001")), 0);
+}
+
+// The demo data set loads on top of the shared demo rows, with several
+// statuses per plan and percentages that follow the rule.
+void TstPlanejamentoDados::demonstracao()
+{
+    TAmbienteTeste amb;
+    QCOMPARE(conta(amb, QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")), 4);
+    QCOMPARE(conta(amb, QStringLiteral("SELECT COUNT(DISTINCT idTipoObjetivo) FROM vltObjetivo")), 3);
+    QVERIFY(conta(amb, QStringLiteral("SELECT COUNT(DISTINCT idStatusAtividade) FROM vltAtividade "
+                                      "WHERE idPlanejamento = 1")) >= 4);
+    QCOMPARE(conta(amb, QStringLiteral("SELECT COUNT(*) FROM vltPontoPlanejamento P JOIN vltPlanejamento S "
+                                       "ON S.idPlanejamento = P.idPlanejamento WHERE S.flPlanoAcao = 1 "
+                                       "AND P.idObjetivo = 418 AND P.idTipoPlanejamento = 6")), 1);
+    QCOMPARE(conta(amb, QStringLiteral(
+                  "SELECT COUNT(*) FROM vltPlanejamentoObjetivo PO LEFT JOIN vwPercentualObjetivoPlano V "
+                  "ON V.idPlanejamento = PO.idPlanejamento AND V.idObjetivo = PO.idObjetivo "
+                  "WHERE ABS(PO.vlPercentual - IFNULL(V.vlPercentual, 0)) > 0.001")), 0);
+    QVERIFY(percentualPlano(amb, 1) > 0 && percentualPlano(amb, 1) < 100);
+    QCOMPARE(conta(amb, QStringLiteral("SELECT COUNT(*) FROM vltAtividade WHERE (idStatusAtividade = 10) <> "
+                                       "(nrProgresso = 100)")), 0);
 }
 
 QTEST_MAIN(TstPlanejamentoDados)
