@@ -39,7 +39,7 @@ void MontaLista(TConsulta &q, const FiltroLista &f, const TDialeto &dialeto)
         q.bind(QStringLiteral("idUsuario"), f.idUsuario);
         break;
     }
-    if (f.chave > 0) {
+    if (f.filtraChave) {
         q.add(QStringLiteral(" and P.idPlanejamento = :idPlanejamento"));
         q.bind(QStringLiteral("idPlanejamento"), f.chave);
     }

@@ -20,7 +20,8 @@ struct FiltroLista {
     Visibilidade visibilidade = Visibilidade::Proprios;
     int idUsuario = 0;
     bool limitar100 = true;     // browse shows the first 100 by name; a search shows all
-    int chave = 0;              // > 0: only this plan
+    bool filtraChave = false;   // only the plan `chave`
+    int chave = 0;
     QString padraoNome;         // a LIKE pattern on the name (empty: no search)
     bool soAtuais = true;       // the "Atual" box of the list
 };
