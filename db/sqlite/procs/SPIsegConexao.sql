@@ -1,4 +1,4 @@
--- Records a successful login with the program version.
+-- Records a successful login with the program version, stamped with the server clock.
 INSERT INTO segConexao (idPessoa, nmLogin, nmSistema, nnVersao, dtConexao)
 VALUES (:idPessoa, :nmLogin, :nmSistema, :nnVersao, GETDATE());
-SELECT 1 AS Retorno;
+SELECT last_insert_rowid() AS idConexao, 1 AS Retorno;
