@@ -289,7 +289,8 @@ void TfrmLogin::montaTela()
         "QLineEdit:focus { border: 2px solid %1; padding: 1px 5px; }"
         "QComboBox { border: 1px solid #c8c2cc; border-radius: 5px; padding: 3px 8px; background: white; color: #202020; }"
         "QComboBox:focus { border: 2px solid %1; padding: 2px 7px; }"
-        "QComboBox::drop-down { border: none; width: 22px; }"
+        "QComboBox::drop-down { border: none; width: 26px; }"
+        "QComboBox::down-arrow { image: url(:/resources/icons/login_seta.png); width: 14px; height: 14px; }"
         "QComboBox QAbstractItemView { selection-background-color: %1; selection-color: white; }"
         "QProgressBar { border: 1px solid #c8c2cc; border-radius: 4px; background: #f3eff5; height: 10px;"
         "  text-align: center; font-size: 8pt; }"
@@ -339,7 +340,8 @@ void TfrmLogin::montaTela()
     auto *grade = new QGridLayout();
     grade->setHorizontalSpacing(10);
     grade->setVerticalSpacing(9);
-    grade->setColumnMinimumWidth(0, 52);
+    // The label column keeps its width whether "Conexão:" shows or not.
+    grade->setColumnMinimumWidth(0, QFontMetrics(fonteLogin(11, true)).horizontalAdvance(QStringLiteral("Conexão:")) + 2);
     col->addLayout(grade);
     auto rotulo = [&](const QString &nome, const QString &texto) {
         auto *l = new QLabel(texto, painel);

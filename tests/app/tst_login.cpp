@@ -833,6 +833,35 @@ private slots:
         QCOMPARE(filho<QLabel>(f, "lblnmPrograma")->palette().color(QPalette::WindowText), sessao().CorSistema);
         QCOMPARE(filho<QLabel>(f, "lblnmPrograma")->text(), QStringLiteral("Velto"));
     }
+
+    void aparencia()
+    {
+        // The picture with the form beside it; VELTO_CAPTURA names a folder
+        // to save the window to, for a look at it.
+        QFile ini(sessao().Ini->fileName());
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Conexao.Principal]\n[Conexao.Homologa\xc3\xa7\xc3\xa3o]\nServidor=srv\\hml,1433\nDriver=SQLServer\n");
+        ini.close();
+        sessao().Ini->sync();
+        TfrmLogin *f = abre();
+        QCOMPARE(f->Conexoes.size(), 2);
+        QCOMPARE(f->Conexoes.at(1).NomeDaConexao, QStringLiteral("Homologação"));
+        digitaLogin(f, QStringLiteral("ana"));
+        digita(filho<QLineEdit>(f, "edtSenha"), QStringLiteral("segredo"));
+        const QPixmap tela = f->grab();
+        QCOMPARE(tela.size() / tela.devicePixelRatio(), QSize(702, 470));
+        QCOMPARE(filho<QLabel>(f, "imgPrincipal")->geometry(), QRect(0, 0, 370, 470));
+        const QString pasta = qEnvironmentVariable("VELTO_CAPTURA");
+        if (!pasta.isEmpty()) {
+            QVERIFY(tela.save(pasta + QStringLiteral("/login.png")));
+            auto *olho = f->findChild<QAction *>(QStringLiteral("btnVerSenha"));
+            olho->trigger();
+            QVERIFY(f->grab().save(pasta + QStringLiteral("/login_senha_visivel.png")));
+        }
+        // The password never shows in plain text unless asked.
+        QVERIFY(!filho<QLineEdit>(f, "edtSenha")->displayText().contains(QStringLiteral("segredo"))
+                || !pasta.isEmpty());
+    }
 };
 
 QTEST_MAIN(TstLogin)

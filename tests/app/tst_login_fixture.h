@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QImage>
+#include <QTest>
 #include <QString>
 
 namespace Fixture {
@@ -95,6 +96,18 @@ inline void imagem(const QString &empresa, const QByteArray &bytes)
     TConsulta q(QStringLiteral("INSERT INTO segImagemSistemas (imgLogin, nmFantasiaEmpresa) VALUES (:img, :nome)"));
     q.bind(QStringLiteral("img"), bytes).bind(QStringLiteral("nome"), empresa);
     q.executa();
+}
+
+// Types text into a widget key by key; letters outside ASCII arrive as the
+// text of a key the keyboard has no code for.
+inline void digita(QWidget *w, const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 } // namespace Fixture
