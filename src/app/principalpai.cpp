@@ -535,8 +535,11 @@ void TfrmPrincipalPai::FormShow()
 {
     const QString titulo = SessaoAtual() ? Sessao().nmSistema : QApplication::applicationName();
     setWindowTitle(titulo + QStringLiteral(" - Versão ") + (SessaoAtual() ? Sessao().Versao : QString()));
+    // The whole screen but the taskbar: maximised where a window manager
+    // does it, placed by hand where none runs.
     if (QScreen *tela = screen())
         setGeometry(tela->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
     AvisouTempo = false;
     ajustaRotulos();
 }

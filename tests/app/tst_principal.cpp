@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QScreen>
+#include <QSet>
 #include <QtTest>
 
 // A register stand-in opened through the window factory.
@@ -430,6 +432,8 @@ private slots:
         QCOMPARE(m_ultimoResultado, -1);
         QCOMPARE(w.AreaMdi()->subWindowList().size(), 1);
         QMdiSubWindow *sub = w.AreaMdi()->subWindowList().first();
+        // The register keeps the size it gave itself.
+        QCOMPARE(sub->widget()->size(), QSize(300, 200));
         auto *outra = abreFilha(QStringLiteral("Outra"));
         QCOMPARE(w.AreaMdi()->activeSubWindow(), outra);
 
@@ -494,6 +498,31 @@ private slots:
         QTRY_VERIFY(area->subWindowList().isEmpty());
         emit w.mnuJanela->aboutToShow();
         QVERIFY(!Achar(w.mnuJanela, QStringLiteral("mniJanela1")));
+    }
+
+    // The window as a user sees it after logging in; with VELTO_CAPTURA set
+    // the picture is saved there (run under Xvfb for a real screen).
+    void telaDepoisDoLogin()
+    {
+        TCenarioPrincipal c;
+        TfrmPrincipal w(SemArgumentos());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isMaximized());
+        QTRY_COMPARE(w.frameGeometry(), w.screen()->availableGeometry());
+        const QImage tela = w.grab().toImage();
+        QVERIFY(!tela.isNull());
+        // The toolbar shows pictures, not empty buttons.
+        QWidget *botao = w.TLB->widgetForAction(Achar(&w, QStringLiteral("btnPlanejamento")));
+        const QImage icone = botao->grab().toImage();
+        QSet<QRgb> cores;
+        for (int y = 0; y < icone.height(); ++y)
+            for (int x = 0; x < icone.width(); ++x)
+                cores.insert(icone.pixel(x, y));
+        QVERIFY(cores.size() > 10);
+        const QString destino = qEnvironmentVariable("VELTO_CAPTURA");
+        if (!destino.isEmpty())
+            QVERIFY(tela.save(destino));
     }
 
 private:
