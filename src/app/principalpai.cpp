@@ -76,8 +76,11 @@ TfrmPrincipalPai::~TfrmPrincipalPai()
             s->AreaMdi = nullptr;
         }
     }
-    delete m_area; // child windows go while the session still exists
+    // Child windows go while the session still exists.
+    QMdiArea *area = m_area;
     m_area = nullptr;
+    area->disconnect(this);
+    delete area;
     m_sessaoPropria.reset();
 }
 
