@@ -394,6 +394,7 @@ void TfrmLogin::montaTela()
     cmbFilial->setMinimumHeight(32);
     cmbFilial->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbFilial->setMinimumContentsLength(12);
+    cmbFilial->setPlaceholderText(QStringLiteral("-- Selecione sua filial --"));
     grade->addWidget(lblFilial, 3, 0);
     grade->addWidget(cmbFilial, 3, 1);
     connect(cmbFilial, &QComboBox::currentIndexChanged, this, [this]() { cmbFilialClick(); });

@@ -834,6 +834,29 @@ private slots:
         QCOMPARE(filho<QLabel>(f, "lblnmPrograma")->text(), QStringLiteral("Velto"));
     }
 
+    void esperaDaConexaoNaoCongelaAJanela()
+    {
+        // The pause before connecting runs the event loop: timers fire and the
+        // status is on screen meanwhile.
+        TfrmLogin::AtrasoConexaoPadraoMs = 150;
+        auto *f = new TfrmLogin();
+        QString status;
+        bool controlesVisiveis = true;
+        bool conectadoDuranteEspera = true;
+        QTimer::singleShot(60, f, [&]() {
+            status = filho<QLabel>(f, "lblMensagens")->text();
+            controlesVisiveis = filho<QLineEdit>(f, "edtLogin")->isVisible();
+            conectadoDuranteEspera = DM()->conectado();
+        });
+        DM()->fecha();
+        f->show();
+        QTRY_VERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
+        QCOMPARE(status, QStringLiteral("Localizando servidor..."));
+        QVERIFY(!controlesVisiveis);
+        QVERIFY(!conectadoDuranteEspera);
+        QVERIFY(DM()->conectado());
+    }
+
     void aparencia()
     {
         // The picture with the form beside it; VELTO_CAPTURA names a folder
