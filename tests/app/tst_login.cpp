@@ -727,6 +727,23 @@ private slots:
         QCOMPARE(verificacoes, 0);
     }
 
+    void semNenhumaConexao()
+    {
+        // Config.ini cannot be written (a folder stands in its place).
+        const QString caminho = sessao().Ini->fileName();
+        QFile::remove(caminho);
+        QVERIFY(QDir().mkpath(caminho));
+        sessao().Ini->sync();
+        TfrmLogin *f = abre();
+        QVERIFY(f->Conexoes.isEmpty());
+        QVERIFY(!f->isVisible());
+        QCOMPARE(mensagens(), QStringList{QStringLiteral("Não foi encontrada nenhuma configuração de conexão.\n"
+                                                         "Entre em contato com o Ovrin.")});
+        QCOMPARE(servicos().mensagens.first().icone, IServicos::Icone::Erro);
+        QCOMPARE(servicos().encerramentos.size(), 1);
+        QVERIFY(!f->FecharComOK);
+    }
+
     void trocaDeConexao()
     {
         QFile ini(sessao().Ini->fileName());
