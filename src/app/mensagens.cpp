@@ -261,53 +261,54 @@ void TfrmExibirMensagem::done(int resultado)
         TfrmSimples::done(resultado);
 }
 
+QList<TMensagemDevida> MensagensDevidas()
+{
+    TGeral &s = Sessao();
+    const TDialeto &d = DM()->dialeto();
+    TConsulta q;
+    q.add(QStringLiteral("SELECT DISTINCT M.idMensagem, M.dsTitulo, M.dtCadastro, M.nnTipoMensagem"))
+        .add(QStringLiteral("FROM tbgMensagem M WITH (NOLOCK)"))
+        .add(QStringLiteral("JOIN tbgDestinatarioMensagem DM WITH (NOLOCK) ON M.idMensagem = DM.idMensagem"))
+        .add(QStringLiteral("WHERE %1 <= %2").arg(d.soData(QStringLiteral("M.dtInicioCirculacao")),
+                                                   d.soData(QStringLiteral("GETDATE()"))))
+        .add(QStringLiteral("  AND %1 >= %2").arg(d.soData(QStringLiteral("M.dtFimCirculacao")),
+                                                   d.soData(QStringLiteral("GETDATE()"))))
+        .add(QStringLiteral("  AND M.flAtiva = 1"))
+        .add(QStringLiteral("  AND (DM.idGrupo IN (SELECT UG.idGrupo FROM segUsuarioGrupo UG WITH (NOLOCK)"))
+        .add(QStringLiteral("                      WHERE UG.idPessoa = :idUsuario)"))
+        .add(QStringLiteral("       OR DM.idUsuario = :idUsuario"))
+        .add(QStringLiteral("       OR DM.idFilial = :idFilial)"))
+        .add(QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM tbgMensagemLida ML WITH (NOLOCK)"))
+        .add(QStringLiteral("                  WHERE ML.idUsuario = :idUsuario AND ML.idMensagem = M.idMensagem)"))
+        .add(QStringLiteral("ORDER BY M.dtCadastro, M.idMensagem"))
+        .bind(QStringLiteral("idUsuario"), s.idUsuario)
+        .bind(QStringLiteral("idFilial"), s.idFilialUsuario);
+    q.abre();
+    QList<TMensagemDevida> lista;
+    while (q.proximo())
+        lista.append({q.valor(QStringLiteral("idMensagem")).toInt(),
+                      q.valor(QStringLiteral("dsTitulo")).toString().trimmed(),
+                      q.valor(QStringLiteral("nnTipoMensagem")).toInt()});
+    return lista;
+}
+
 void MostraMensagens()
 {
     TGeral &s = Sessao();
-    struct Devida {
-        int id;
-        QString titulo;
-        int tipo;
-    };
-    QList<Devida> devidas;
-    {
-        TConsulta q;
-        q.add(QStringLiteral("SELECT DISTINCT M.idMensagem, M.dsTitulo, M.dtCadastro, M.nnTipoMensagem"))
-            .add(QStringLiteral("FROM tbgMensagem M WITH (NOLOCK)"))
-            .add(QStringLiteral("JOIN tbgDestinatarioMensagem DM WITH (NOLOCK) ON M.idMensagem = DM.idMensagem"))
-            .add(QStringLiteral("WHERE %1 <= %2").arg(DM()->dialeto().soData(QStringLiteral("M.dtInicioCirculacao")),
-                                                       DM()->dialeto().soData(QStringLiteral("GETDATE()"))))
-            .add(QStringLiteral("  AND %1 >= %2").arg(DM()->dialeto().soData(QStringLiteral("M.dtFimCirculacao")),
-                                                       DM()->dialeto().soData(QStringLiteral("GETDATE()"))))
-            .add(QStringLiteral("  AND M.flAtiva = 1"))
-            .add(QStringLiteral("  AND (DM.idGrupo IN (SELECT UG.idGrupo FROM segUsuarioGrupo UG WITH (NOLOCK)"))
-            .add(QStringLiteral("                      WHERE UG.idPessoa = :idUsuario)"))
-            .add(QStringLiteral("       OR DM.idUsuario = :idUsuario"))
-            .add(QStringLiteral("       OR DM.idFilial = :idFilial)"))
-            .add(QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM tbgMensagemLida ML WITH (NOLOCK)"))
-            .add(QStringLiteral("                  WHERE ML.idUsuario = :idUsuario AND ML.idMensagem = M.idMensagem)"))
-            .add(QStringLiteral("ORDER BY M.dtCadastro, M.idMensagem"))
-            .bind(QStringLiteral("idUsuario"), s.idUsuario)
-            .bind(QStringLiteral("idFilial"), s.idFilialUsuario);
-        q.abre();
-        while (q.proximo())
-            devidas.append({q.valor(QStringLiteral("idMensagem")).toInt(),
-                            q.valor(QStringLiteral("dsTitulo")).toString().trimmed(),
-                            q.valor(QStringLiteral("nnTipoMensagem")).toInt()});
-    }
+    const QList<TMensagemDevida> devidas = MensagensDevidas();
     if (devidas.isEmpty())
         return;
     TfrmExibirMensagem f(s.JanelaPrincipal.data());
-    for (const Devida &d : std::as_const(devidas)) {
+    for (const TMensagemDevida &d : devidas) {
         if (s.Encerrando)
             break;
-        f.idMensagem = d.id;
-        f.lblDsTitulo->setText(d.titulo);
+        f.idMensagem = d.idMensagem;
+        f.lblDsTitulo->setText(d.dsTitulo);
         f.redDsMensagem->clear();
         const QVariant corpo = s.Volte(QStringLiteral("select dsMensagem from tbgMensagem (noLock) where idMensagem = :id"),
-                                       QStringLiteral("dsMensagem"), {{QStringLiteral("id"), d.id}});
+                                       QStringLiteral("dsMensagem"), {{QStringLiteral("id"), d.idMensagem}});
         f.redDsMensagem->insertPlainText(corpo.toString());
-        f.defineCorTitulo(TfrmExibirMensagem::CorDoTipo(d.tipo));
+        f.defineCorTitulo(TfrmExibirMensagem::CorDoTipo(d.nnTipoMensagem));
         f.exec();
     }
 }

@@ -49,5 +49,17 @@ private:
     bool m_baixando = false;
 };
 
+// A message due for the logged-in user.
+struct TMensagemDevida {
+    int idMensagem = 0;
+    QString dsTitulo;
+    int nnTipoMensagem = 0;
+};
+
+// The messages in circulation today, addressed to the user (directly, through
+// one of the user's groups or the session branch) and without the user's read
+// receipt; each once, oldest first.
+QList<TMensagemDevida> MensagensDevidas();
+
 // Shows, one after the other, every message due for the logged-in user.
 void MostraMensagens();
