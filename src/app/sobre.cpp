@@ -205,10 +205,11 @@ bool TfrmSobre::eventFilter(QObject *objeto, QEvent *evento)
         // A key a widget does not use travels up to its parents as the same
         // event: count it only where it was first delivered.
         auto *w = qobject_cast<QWidget *>(objeto);
-        const bool subindo = evento == m_ultimaTecla && w && m_primeiroAlvo && w != m_primeiroAlvo
-            && w->isAncestorOf(m_primeiroAlvo);
+        const bool subindo = evento == m_ultimaTecla && k->key() == m_ultimaTeclaCodigo && w && m_primeiroAlvo
+            && w != m_primeiroAlvo && w->isAncestorOf(m_primeiroAlvo);
         if (!subindo) {
             m_ultimaTecla = evento;
+            m_ultimaTeclaCodigo = k->key();
             m_primeiroAlvo = w;
             if (!k->text().isEmpty() && !k->isAutoRepeat())
                 FormKeyPress(k->text());

@@ -38,6 +38,7 @@ protected:
 
 private:
     const QEvent *m_ultimaTecla = nullptr;
+    int m_ultimaTeclaCodigo = 0;
     QPointer<QWidget> m_primeiroAlvo;
     void CarregaVersoes();
     void FormKeyPress(const QString &texto);
