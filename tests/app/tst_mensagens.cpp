@@ -3,6 +3,7 @@
 
 #include "app/ganchos.h"
 #include "app/mensagens.h"
+#include "data/consulta.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -416,6 +417,29 @@ private slots:
             QCOMPARE(amb.servicos().ultimaMensagem(), QStringLiteral("Download Concluído!"));
             QVERIFY(QFile::exists(pasta + QStringLiteral("/fora.txt")));
         }
+    }
+
+    // The demo messages: the administrator sees both, an ordinary user the welcome only.
+    void dadosDeDemonstracao()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        const auto admin = MensagensDevidas();
+        QCOMPARE(admin.size(), 2);
+        amb.logaComo(QStringLiteral("maria"));
+        const auto maria = MensagensDevidas();
+        QCOMPARE(maria.size(), 1);
+        QCOMPARE(maria.first().dsTitulo, QStringLiteral("Bem-vindo ao Velto"));
+        // Every attachment is served by the stand-in from the demo folder.
+        TConsulta q(QStringLiteral("SELECT nmArquivo FROM tbgArquivoMensagem"));
+        q.abre();
+        int anexos = 0;
+        while (q.proximo()) {
+            ++anexos;
+            QVERIFY(QFile::exists(PastaFonte() + QStringLiteral("/tools/webstandin/demo/ArquivosAnexados/MensagensUsuario/")
+                                  + q.valor(0).toString()));
+        }
+        QCOMPARE(anexos, 2);
     }
 
 protected:

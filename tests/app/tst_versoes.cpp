@@ -507,6 +507,32 @@ private slots:
         QVERIFY(amb.servicos().encerramentos.isEmpty());
     }
 
+    // The demo release newer than the build is optional, and the stand-in serves its installer.
+    void dadosDeDemonstracao()
+    {
+        TAmbienteTeste amb;
+        TVersaoSistema v;
+        QVERIFY(Versoes::UltimaPendente(v));
+        QCOMPARE(v.nnVersao, QStringLiteral("1.0.9.0"));
+        QVERIFY(!v.flVersaoMinima);
+        QVERIFY(v.PossuiUltimaObrigatoria);
+        const QString raiz = PastaFonte() + QStringLiteral("/tools/webstandin/demo");
+        QFile demo(raiz + QStringLiteral("/ArquivosAnexados/Velto/Instalador/VeltoSetup_1.0.9.0.sh"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        QCOMPARE(v.dsHashSHA256, sha256(demo.readAll()));
+
+        TServidorWeb web(raiz);
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        amb.sql(QStringLiteral("UPDATE segVersaoSistema SET dsArquivoOrigem1 = REPLACE(dsArquivoOrigem1, '127.0.0.1:8080', '%1');")
+                    .arg(web.host()));
+        amb.servicos().respostaPadrao = IServicos::mrYes;
+        QVERIFY(Ganchos().verificaAtualizacao());
+        QCOMPARE(amb.servicos().processos.size(), 1);
+        QCOMPARE(amb.servicos().processos.first().programa,
+                 Versoes::PastaLocal() + QStringLiteral("Zeduvuzovov/Velto/Instalador/VeltoSetup_1.0.9.0.sh"));
+        QCOMPARE(amb.servicos().processos.first().argumentos.first(), QStringLiteral("/SILENT"));
+    }
+
     void instalaVersaoComDownloadFalhando()
     {
         TAmbienteTeste amb({.demo = false});
