@@ -4,6 +4,7 @@
 #include "app/ganchos.h"
 #include "app/versoes.h"
 #include "data/consulta.h"
+#include "data/http.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -531,6 +532,26 @@ private slots:
         QCOMPARE(amb.servicos().processos.first().programa,
                  Versoes::PastaLocal() + QStringLiteral("Zeduvuzovov/Velto/Instalador/VeltoSetup_1.0.9.0.sh"));
         QCOMPARE(amb.servicos().processos.first().argumentos.first(), QStringLiteral("/SILENT"));
+    }
+
+    // A download without a progress callback still reports progress through the service's signal.
+    void progressoSemRetornoDeChamada()
+    {
+        TAmbienteTeste amb({.demo = false});
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        const QByteArray bytes = instalador(64 * 1024);
+        web.poeArquivo(QStringLiteral("ArquivosAnexados/a.bin"), bytes);
+        QSignalSpy progresso(&amb.sessao().Http(), &THttp::progresso);
+        QByteArray dados;
+        try {
+            dados = amb.sessao().Http().obtem(web.endereco(QStringLiteral("/ArquivosAnexados/a.bin")));
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QCOMPARE(dados, bytes);
+        QVERIFY(!progresso.isEmpty());
+        QCOMPARE(progresso.last().at(0).toLongLong(), qint64(dados.size()));
     }
 
     void instalaVersaoComDownloadFalhando()
