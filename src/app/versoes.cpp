@@ -112,15 +112,14 @@ Download baixa(const TVersaoSistema &v, const QString &arquivo, const TProgresso
             });
         }
         const THttp::Progresso aoProgredir = [&](qint64 recebidos, qint64) {
-                if (!progresso || maximo <= 0)
-                    return;
-                if (progresso->posicao)
-                    progresso->posicao(recebidos);
-                if (progresso->status)
-                    progresso->status(TextoBaixando + QStringLiteral("  ")
-                                      + QLocale().toString(double(recebidos) / double(maximo) * 100.0, 'f', 2)
-                                      + u'%');
-            };
+            if (!progresso || maximo <= 0)
+                return;
+            if (progresso->posicao)
+                progresso->posicao(recebidos);
+            if (progresso->status)
+                progresso->status(TextoBaixando + QStringLiteral("  ")
+                                  + QLocale().toString(double(recebidos) / double(maximo) * 100.0, 'f', 2) + u'%');
+        };
         QByteArray dados;
         bool obtido = false;
         try {
