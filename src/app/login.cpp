@@ -1,6 +1,7 @@
 #include "app/login.h"
 
 #include "app/local.h"
+#include "app/versoes.h"
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "data/erros.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -645,7 +647,13 @@ void TfrmLogin::FormActivate()
 void TfrmLogin::verificaAtualizacao()
 {
     QPointer<TfrmLogin> eu(this);
-    if (Ganchos().verificaAtualizacao && Ganchos().verificaAtualizacao()) {
+    if (!Ganchos().verificaAtualizacao)
+        return;
+    // The check reports its progress in this window while it runs.
+    const TProgressoAtualizacao anterior = Ganchos().progressoAtualizacao;
+    Ganchos().progressoAtualizacao = Versoes::ProgressoEm(lblMensagens, ProgressBar1);
+    const auto restaura = qScopeGuard([&anterior]() { Ganchos().progressoAtualizacao = anterior; });
+    if (Ganchos().verificaAtualizacao()) {
         // The program is ending (mandatory update not available, installer started).
         if (eu && !m_fechado)
             reject();

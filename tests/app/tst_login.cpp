@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -23,6 +24,8 @@ class TstLogin : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TAmbienteTeste> amb;
+    std::function<bool()> verificacaoOriginal; // the program's update check
+    bool guardouVerificacao = false;
 
     TServicosTeste &servicos() { return amb->servicos(); }
     TLocal &sessao() { return amb->sessao(); }
@@ -86,11 +89,15 @@ private slots:
         TfrmLogin::AtrasoConexaoPadraoMs = 0;
         amb = std::make_unique<TAmbienteTeste>(TAmbienteTeste::Opcoes{.demo = false});
         monta(*amb);
+        if (!guardouVerificacao) {
+            verificacaoOriginal = Ganchos().verificaAtualizacao;
+            guardouVerificacao = true;
+        }
     }
 
     void cleanup()
     {
-        Ganchos().verificaAtualizacao = nullptr;
+        Ganchos().verificaAtualizacao = verificacaoOriginal;
         amb.reset();
     }
 
@@ -792,6 +799,30 @@ private slots:
         QVERIFY(!f->FecharComOK);
         QVERIFY(!sessao().Logado);
         QCOMPARE(servicos().encerramentos, QList<int>{0});
+    }
+
+    void progressoDaAtualizacaoNaJanela()
+    {
+        QString status;
+        bool barraVisivel = false;
+        int posicao = -1;
+        Ganchos().verificaAtualizacao = [&]() {
+            Ganchos().progressoAtualizacao.status(QStringLiteral("Baixando a versão 9.9.9.9..."));
+            Ganchos().progressoAtualizacao.inicio(200);
+            Ganchos().progressoAtualizacao.posicao(50);
+            TfrmLogin *f = TfrmLogin::Aberta();
+            status = filho<QLabel>(f, "lblMensagens")->text();
+            barraVisivel = f->barraProgresso()->isVisible();
+            posicao = f->barraProgresso()->value();
+            return false;
+        };
+        TfrmLogin *f = abre();
+        QCOMPARE(status, QStringLiteral("Baixando a versão 9.9.9.9..."));
+        QVERIFY(barraVisivel);
+        QCOMPARE(posicao, 50);
+        QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
+        // Once the check is over the window no longer receives the progress.
+        QVERIFY(!Ganchos().progressoAtualizacao.status);
     }
 
     void botaoDoOlho()
