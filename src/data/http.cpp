@@ -127,7 +127,7 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
         emit transferenciaIniciada(tamanho.isValid() ? tamanho.toLongLong() : -1);
     });
     connect(reply, &QNetworkReply::downloadProgress, &laco, [&](qint64 recebidos, qint64 total) {
-        emit progresso(recebidos, total);
+        emit this->progresso(recebidos, total); // the signal, not the parameter of the same name
         if (progresso)
             progresso(recebidos, total);
     });
