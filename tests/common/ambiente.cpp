@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -39,10 +40,15 @@ TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
 
 TAmbienteTeste::~TAmbienteTeste()
 {
-    // Windows left open by a test go before the session they point at.
-    const auto janelas = QApplication::topLevelWidgets();
-    for (QWidget *w : janelas)
-        delete w;
+    // Windows left open by a test go before the session they point at. Only
+    // windows without a parent: the others (combo-box pop-ups, tool tips)
+    // go with their owner.
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            janelas.append(w);
+    for (const QPointer<QWidget> &w : std::as_const(janelas))
+        delete w.data();
     m_sessao.reset();
     m_dm.reset();
 }
