@@ -1,6 +1,12 @@
 #include "ui/simples.h"
 
+#include "data/erros.h"
+#include "data/geral.h"
+
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -22,12 +28,59 @@ void TfrmSimples::centraliza(QWidget *sobre)
     m_centralizada = true;
 }
 
+void TfrmSimples::fechaJanela(int resultado)
+{
+    done(resultado);
+}
+
+void TfrmSimples::done(int resultado)
+{
+    // Inside the main frame the window lives in a QMdiSubWindow: closing only
+    // the inner widget would leave an empty frame behind.
+    QPointer<QMdiSubWindow> moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QDialog::done(resultado);
+    if (moldura)
+        moldura->close();
+}
+
+void TfrmSimples::reject()
+{
+    done(IServicos::mrCancel);
+}
+
+void TfrmSimples::protegido(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const ErroVelto &e) {
+        mostraErroInesperado(e.mensagem());
+    } catch (const std::exception &e) {
+        mostraErroInesperado(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TfrmSimples::mostraErroInesperado(const QString &mensagem)
+{
+    if (SessaoAtual())
+        Sessao().MSG_OK(QStringLiteral("ACONTECEU UM ERRO: ") + u'\n' + mensagem, true);
+}
+
 void TfrmSimples::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         if (!m_centralizada && !parentWidget() && isWindow())
             centraliza();
-        FormShow();
+        protegido([this] { FormShow(); });
     }
+}
+
+void TfrmSimples::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !(e->modifiers() & ~(Qt::KeypadModifier))) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
