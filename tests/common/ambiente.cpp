@@ -6,6 +6,7 @@
 #include "data/erros.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -94,7 +95,16 @@ void AoAbrirModal(std::function<void(QWidget *)> acao)
         if (QWidget *w = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> janela(w);
             acao(w);
+            // A check that failed inside the action returned early: close the
+            // window so the test ends with its failure instead of hanging.
+            if (QTest::currentTestFailed() && janela && janela->isVisible()) {
+                if (auto *d = qobject_cast<QDialog *>(janela.data()))
+                    d->reject();
+                else
+                    janela->close();
+            }
         }
     });
     timer->start();
