@@ -68,11 +68,22 @@ void TfrmSimples::mostraErroInesperado(const QString &mensagem)
 void TfrmSimples::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) {
+    if (!e->spontaneous() && !m_mostrada) {
+        m_mostrada = true;
         if (!m_centralizada && !parentWidget() && isWindow())
             centraliza();
         protegido([this] { FormShow(); });
     }
+}
+
+void TfrmSimples::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    // A child of the main frame is hidden while its frame is minimised; that
+    // is not the end of its showing.
+    auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!e->spontaneous() && !(moldura && moldura->isMinimized()))
+        m_mostrada = false;
 }
 
 void TfrmSimples::keyPressEvent(QKeyEvent *e)

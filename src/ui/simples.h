@@ -37,10 +37,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    // Hook run on every show (after the base behaviour).
+    // Hook run when the window is shown (after the base behaviour); not again
+    // when the main frame only restores it from minimised.
     virtual void FormShow() {}
 
 private:
     bool m_centralizada = false;
+    bool m_mostrada = false;
 };

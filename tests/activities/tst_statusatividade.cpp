@@ -64,9 +64,17 @@ private slots:
         auto *f = qobject_cast<TfrmCadStatusAtividade *>(area.subWindowList().first()->widget());
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QStringLiteral("Cadastro de Status da Atividade"));
-        // a second call brings the open one forward
+        // a second call brings the open one forward, even minimised, with
+        // the record being typed still there
+        f->tbtInclui->trigger();
+        f->edtNmStatusAtividade->setText(QStringLiteral("em digitação"));
+        area.subWindowList().first()->showMinimized();
         QVERIFY(RegistroJanelas::abre(QStringLiteral("TfrmCadStatusAtividade")));
         QCOMPARE(area.subWindowList().size(), 1);
+        QVERIFY(!area.subWindowList().first()->isMinimized());
+        QCOMPARE(f->Op, TOperacao::i);
+        QCOMPARE(f->PGC->currentWidget(), f->tbsDados);
+        QCOMPARE(f->edtNmStatusAtividade->text(), QStringLiteral("em digitação"));
         // Esc closes the register and its frame window
         QTest::keyClick(f->EdtTextoLocaliza, Qt::Key_Escape);
         QTRY_COMPARE(area.subWindowList().size(), 0);
