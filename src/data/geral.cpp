@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "data/erros.h"
+#include "data/http.h"
 #include "versao.h"
 
 #include <QAction>
@@ -66,8 +67,6 @@ void TGeral::LimpaUsuario()
 
 void TGeral::InicializaGeral()
 {
-    // 1. the portal page on the group's web server
-    PaginaDeSuporte = QStringLiteral("http://%1/Portal").arg(QStringLiteral(VELTO_HOST_WEB));
     // 2. permission lists
     Permissoes.clear();
     Negacoes.clear();
@@ -107,6 +106,34 @@ void TGeral::InicializaGeral()
     // 6. the default server
     Servidor = QStringLiteral(VELTO_SERVIDOR_PADRAO);
     DataBase = QStringLiteral("doRozerozovoz");
+    // 7. the portal page on the group's web server
+    PaginaDeSuporte = EnderecoWeb(QStringLiteral("/Portal"));
+}
+
+THttp &TGeral::Http()
+{
+    if (!m_http)
+        m_http = std::make_unique<THttp>();
+    return *m_http;
+}
+
+QString TGeral::HostWeb() const
+{
+    QString host = Ini ? Ini->value(QStringLiteral("Web/Host")).toString().trimmed() : QString();
+    if (host.isEmpty())
+        host = QStringLiteral(VELTO_HOST_WEB);
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    return host;
+}
+
+QString TGeral::EnderecoWeb(const QString &caminho) const
+{
+    const QString host = HostWeb();
+    const QString base = host.contains(QStringLiteral("://")) ? host : QStringLiteral("http://") + host;
+    if (caminho.isEmpty() || caminho.startsWith(u'/'))
+        return base + caminho;
+    return base + u'/' + caminho;
 }
 
 TConfigConexao TGeral::ConfigConexao() const

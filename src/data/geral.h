@@ -14,6 +14,7 @@ class QComboBox;
 class QMdiArea;
 class QWidget;
 class TConsulta;
+class THttp;
 struct TConfigConexao;
 
 // One database connection offered at login.
@@ -87,6 +88,14 @@ public:
     void defineServicos(std::unique_ptr<IServicos> s) { m_servicos = std::move(s); }
     TRelogio &relogio() { return m_relogio; }
     QDateTime agora() const { return m_relogio.agora(); }
+    // The HTTP client for the group's web server (data/http.h).
+    THttp &Http();
+
+    // The group's web server: Config.ini [Web] Host (host[:port], or a whole
+    // "scheme://host[:port]"), by default the build's host.
+    QString HostWeb() const;
+    // "http://" + host + caminho (a '/' is put in front of caminho when missing).
+    QString EnderecoWeb(const QString &caminho) const;
 
     // The main window's multiple-document area, where registers open.
     QPointer<QMdiArea> AreaMdi;
@@ -161,6 +170,7 @@ public:
 private:
     std::unique_ptr<IServicos> m_servicos;
     TRelogio m_relogio;
+    std::unique_ptr<THttp> m_http;
 };
 
 // The session object of the running program (null before it is created).

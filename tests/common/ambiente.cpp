@@ -41,15 +41,15 @@ TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
 
 TAmbienteTeste::~TAmbienteTeste()
 {
-    // Windows left open by a test go before the session they point at. Only
-    // windows without a parent: the others (combo-box pop-ups, tool tips)
-    // go with their owner.
+    // Windows left open by a test go before the session they point at.
+    // Top-level widgets with a parent (combo-box popups, owned dialogs) go
+    // with their parent; one deletion may take others with it.
     QList<QPointer<QWidget>> janelas;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (!w->parentWidget())
-            janelas.append(w);
+        janelas << w;
     for (const QPointer<QWidget> &w : std::as_const(janelas))
-        delete w.data();
+        if (w && !w->parentWidget())
+            delete w.data();
     m_sessao.reset();
     m_dm.reset();
 }

@@ -18,6 +18,7 @@ CREATE TABLE tbgFilial (
     idFilial                INTEGER PRIMARY KEY,
     nmFilial                VARCHAR(100) COLLATE NOCASE NOT NULL,
     idEmpresa               INTEGER NOT NULL REFERENCES tbgEmpresa(idEmpresa),
+    idFilialAdministrativa  INTEGER,
     flDesativada            BIT DEFAULT 0
 );
 CREATE INDEX ixFilialEmpresa ON tbgFilial(idEmpresa);

@@ -1,0 +1,216 @@
+-- Demo data of the shared tables: a small group of companies with its
+-- branches, departments, people, users, groups and parameters, so that a new
+-- installation on the embedded database can log in at once.
+-- Runs on the main connection with the personnel database attached as dbFolha.
+-- Dates that matter are relative to GETDATE(), i.e. to the moment the
+-- database is created.
+--
+-- Demo logins (password -> MD5 stored in segUsuario.dsSenha):
+--   admin     admin123      administrator, every operation
+--   maria     maria123      ordinary user, head of IT
+--   paulo     paulo123      ordinary user, commercial hours, delete operations denied
+--   ana       ana12345      password expired yesterday
+--   roberto   roberto123    deactivated 30 days ago
+--   fernanda  fernanda123   deactivated for a holiday that ended yesterday
+--   lucas     (any)         no password stored
+--   juliana   juliana123    exactly one visible branch
+
+-- Companies and branches ----------------------------------------------------
+INSERT INTO tbgEmpresa (idEmpresa, nmFantasia, nmRazaoSocial, idLogomarca, flDesativado) VALUES
+    (1, 'Marvessa Assistência', 'Marvessa Assistência Familiar Ltda.', NULL, 0),
+    (2, 'Duror Saúde', 'Duror Planos de Saúde S.A.', NULL, 0),
+    (3, 'Vale Serena', 'Vale Serena Comércio de Flores Ltda.', NULL, 1);
+
+INSERT INTO tbgFilial (idFilial, nmFilial, idEmpresa, idFilialAdministrativa, flDesativada) VALUES
+    (1, 'Matriz - Centro', 1, 1, 0),
+    (2, 'Filial Zona Norte', 1, 1, 0),
+    (3, 'Filial Campinas', 2, 3, 0),
+    (4, 'Filial Litoral (encerrada)', 2, 3, 1),
+    (5, 'Loja Vale Serena', 3, 1, 0);
+
+INSERT INTO tbgRegional (idRegional, nmRegional) VALUES
+    (1, 'Região Metropolitana'),
+    (2, 'Região Interior'),
+    (3, 'Região Litoral');
+
+-- People (CPF digits with valid check digits) --------------------------------
+INSERT INTO tbgPessoa (idPessoa, nmPessoa, cdCPF) VALUES
+    (1, 'Carlos Eduardo Marques', '52998224725'),
+    (2, 'Maria Clara Oliveira', '39053344705'),
+    (3, 'Paulo Henrique Souza', '11144477735'),
+    (4, 'Ana Paula Ribeiro', '93541134780'),
+    (5, 'Roberto Alves Pereira', '27548438923'),
+    (6, 'Fernanda Lima Costa', '04817593016'),
+    (7, 'Lucas Martins Rocha', '86143297096'),
+    (8, 'Juliana Ferreira Santos', '70312855427'),
+    (9, 'Beatriz Gomes Carvalho', '31695804260'),
+    (10, 'Ricardo Nogueira Dias', '58230741662');
+
+INSERT INTO tbgDepartamento (idDepartamento, nmDepartamento, idResponsavel) VALUES
+    (1, 'Diretoria', 1),
+    (2, 'Tecnologia da Informação', 2),
+    (3, 'Financeiro', 10),
+    (4, 'Recursos Humanos', 9),
+    (5, 'Comercial', 8);
+
+-- Users ------------------------------------------------------------------------
+INSERT INTO segUsuario (idPessoa, nmLogin, dsSenha, dtInativo, dtVencimentoSenha, idFilial, idDepartamento,
+                        flBurlaLimiteHorarioExpediente, idFuncionarioKadro) VALUES
+    (1, 'admin', '0192023A7BBD73250516F069DF18B500', NULL, NULL, 1, 1, 1, 101),
+    (2, 'maria', 'F8461B554D59B3014E8FF5165DC62FAC', NULL, DATEADD('DAY', 180, GETDATE()), 2, 2, 0, 102),
+    (3, 'paulo', 'ADCEBEAFBB16FC1AC715D06E0D66B986', NULL, NULL, 1, 2, 0, 103),
+    (4, 'ana', 'E4E0BC2CA5E8B32F7F80BE62097CB973', NULL, DATEADD('DAY', -1, GETDATE()), 3, 3, 0, 104),
+    (5, 'roberto', 'EEF1277974665419DF56CB3AAB4D894A', DATEADD('DAY', -30, GETDATE()), NULL, 1, 5, 0, 105),
+    (6, 'fernanda', '318848E2B854296D3949250882E950F6', DATEADD('DAY', -15, GETDATE()), NULL, 2, 4, 0, 106),
+    (7, 'lucas', NULL, NULL, NULL, 1, 5, 0, 107),
+    (8, 'juliana', 'AA7B051BF4CE858304B6B83CBAD844E3', NULL, NULL, 3, 5, 0, 108);
+
+-- Branches each user may log into (branch 4 is deactivated and never listed).
+INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) VALUES
+    (1, 1), (1, 2), (1, 3), (1, 4), (1, 5),
+    (2, 1), (2, 2),
+    (3, 1), (3, 2), (3, 3),
+    (4, 1), (4, 3),
+    (5, 1),
+    (6, 2), (6, 3),
+    (7, 1), (7, 2),
+    (8, 3);
+
+-- Operations, groups and memberships -----------------------------------------
+INSERT INTO SegOperacao (idOperacao, cdOperacao, dsOperacao) VALUES
+    (1, '114000001', 'Cadastro de Ponto SWOT'),
+    (2, '114000002', 'Cadastro de SWOT'),
+    (3, '114000003', 'Cadastro de Objetivos'),
+    (4, '114000004', 'Cadastro de BrainStorm'),
+    (5, '114000005', 'Cadastro de Pontos BrainStorm'),
+    (6, '114000006', 'Cadastro de Status de Atividade'),
+    (7, '114000007', 'Cadastro de Indicadores'),
+    (8, '114000008', 'Cadastro de Comandos de Indicadores'),
+    (9, '114000009', 'Cadastro de Atividade'),
+    (10, '114000010', 'Cadastro de Planejamento'),
+    (11, '114000011', 'Escolher o Planejamento no Editor de Pontos'),
+    (12, '103027001', 'Objetivo - Alterar Validação'),
+    (13, '103027002', 'Planejamento - Visualizar Todos'),
+    (14, '103027003', 'Planejamento - Visualizar Todos do Departamento'),
+    (15, '103027004', 'Planejamento - Visualizar Selecionados'),
+    (16, '103027005', 'Planejamento - Alterar'),
+    (17, '103027006', 'Planejamento - Alterar Todos'),
+    (18, '103027007', 'Planejamento - Alterar Somente os Cadastrados'),
+    (19, '103027008', 'Planejamento - Incluir'),
+    (20, '103027009', 'Planejamento - Excluir'),
+    (21, '103027010', 'Planejamento - Reservada'),
+    (22, '103027011', 'Planejamento - Excluir Todos'),
+    (23, '103027012', 'Planejamento - Adicionar Ponto'),
+    (24, '103027013', 'Planejamento - Alterar Todos os Pontos'),
+    (25, '103027014', 'Planejamento - Alterar Pontos Cadastrados'),
+    (26, '103027015', 'Planejamento - Remover Ponto'),
+    (27, '103027016', 'Planejamento - Alterar Ponto'),
+    (28, '103027017', 'Objetivo - Incluir'),
+    (29, '103027018', 'Objetivo - Alterar'),
+    (30, '103027019', 'Objetivo - Excluir'),
+    (31, '103027020', 'Atividade - Incluir'),
+    (32, '103027021', 'Atividade - Alterar'),
+    (33, '103027022', 'Atividade - Excluir'),
+    (34, '103027023', 'Atividade - Alterar Datas'),
+    (35, '103027024', 'Planejamento - Duplicar Ponto'),
+    (36, '105012101', 'Sprint - Incluir'),
+    (37, '105012102', 'Sprint - Alterar'),
+    (38, '105012103', 'Sprint - Excluir'),
+    (39, '105012104', 'Sprint - Adicionar Protocolo'),
+    (40, '105012105', 'Sprint - Remover Protocolo'),
+    (41, '105012106', 'Sprint - Importar do Anterior'),
+    (42, '105012107', 'Sprint - Alterar Responsável e Prioridade'),
+    (43, '109000162', 'Solicitar Tempo Extra');
+
+INSERT INTO SegGrupo (idGrupo, nmGrupo, flExclusao) VALUES
+    (1, 'Administradores', 0),
+    (2, 'Usuários do Planejamento', 0),
+    (3, 'Bloqueio de Exclusões', 1);
+
+-- Administrators: every operation of the program.
+INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) SELECT 1, idOperacao FROM SegOperacao;
+-- Ordinary users: the registers, their own plans and the sprint basics.
+INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao)
+    SELECT 2, idOperacao FROM SegOperacao WHERE cdOperacao IN (
+        '114000001', '114000002', '114000003', '114000004', '114000005', '114000007', '114000009',
+        '114000010', '114000011',
+        '103027003', '103027004', '103027005', '103027007', '103027008', '103027009', '103027012',
+        '103027014', '103027015', '103027016', '103027017', '103027018', '103027020', '103027021',
+        '103027022',
+        '105012101', '105012102', '105012104', '105012105',
+        '109000162');
+-- Denials: the delete operations.
+INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao)
+    SELECT 3, idOperacao FROM SegOperacao WHERE cdOperacao IN (
+        '103027009', '103027011', '103027015', '103027019', '103027022', '105012103', '105012105');
+
+INSERT INTO segUsuarioGrupo (idPessoa, idGrupo) VALUES
+    (1, 1),
+    (2, 2),
+    (3, 2), (3, 3),
+    (4, 2), (5, 2), (6, 2), (7, 2), (8, 2);
+
+-- Products of the group and the company pictures ------------------------------
+INSERT INTO segSistema (idSistema, nmSistema, flAtiva) VALUES
+    (1, 'Velto', 1),
+    (2, 'Kadro', 1);
+
+-- Pictures are left empty: the windows then show their built-in pictures.
+INSERT INTO segImagemSistemas (idImagem, imgLogin, imgPrincipal, cdCorLabels, nmFantasiaEmpresa, dtInicio, dtFim) VALUES
+    (1, NULL, NULL, 'clBlack', '-- TODAS AS EMPRESAS --',
+     SODATA(DATEADD('DAY', -365, GETDATE())), SODATA(DATEADD('DAY', 3650, GETDATE())));
+
+-- Working hours and parameters -------------------------------------------------
+INSERT INTO tbgHorarioDeTrabalho (idHorarioDeTrabalho, nmHorarioDeTrabalho,
+    flDomingo, flSegunda, flTerca, flQuarta, flQuinta, flSexta, flSabado,
+    dsHoraIniDomingo, dsHoraFimDomingo, dsHoraIniSegunda, dsHoraFimSegunda, dsHoraIniTerca, dsHoraFimTerca,
+    dsHoraIniQuarta, dsHoraFimQuarta, dsHoraIniQuinta, dsHoraFimQuinta, dsHoraIniSexta, dsHoraFimSexta,
+    dsHoraIniSabado, dsHoraFimSabado) VALUES
+    (1, 'Comercial (segunda a sexta, 08:00 às 18:00)', 0, 1, 1, 1, 1, 1, 0,
+     NULL, NULL, '08:00', '18:00', '08:00', '18:00', '08:00', '18:00', '08:00', '18:00', '08:00', '18:00', NULL, NULL),
+    (2, 'Plantão (todos os dias, 00:00 às 23:59)', 1, 1, 1, 1, 1, 1, 1,
+     '00:00', '23:59', '00:00', '23:59', '00:00', '23:59', '00:00', '23:59', '00:00', '23:59', '00:00', '23:59',
+     '00:00', '23:59');
+
+INSERT INTO cntParametro (idParametro, nmParametro, vlInteger, vlBoolean, vlTexto) VALUES
+    (8915, 'Exige vínculo do usuário com funcionário', NULL, 1, NULL),
+    (8979, 'Limite de tempo extra por solicitação (hh:mm)', NULL, NULL, '02:00'),
+    (9044, 'Avisos de pendência antes do bloqueio', 3, NULL, NULL),
+    (9239, 'Minutos de uso com pendências de aceite', 30, NULL, NULL),
+    (9301, 'SENHA - Nivel de Complexidade', 2, NULL, NULL),
+    (9302, 'SENHA - Tamanho Minimo', 6, NULL, NULL);
+
+-- Personnel database: employees, careers, holidays ------------------------------
+-- (OR IGNORE: the personnel file may outlive a main file that was removed.)
+INSERT OR IGNORE INTO dbFolha.folFuncionario (idFuncionario, nmFuncionario, idHorarioDeTrabalho, idFilial,
+                                              idFilialAdministrativa, nmFilial, cdCPF) VALUES
+    (101, 'Carlos Eduardo Marques', 1, 1, 1, 'Matriz - Centro', '52998224725'),
+    (102, 'Maria Clara Oliveira', 2, 2, 1, 'Filial Zona Norte', '39053344705'),
+    (103, 'Paulo Henrique Souza', 1, 1, 1, 'Matriz - Centro', '11144477735'),
+    (104, 'Ana Paula Ribeiro', 2, 3, 3, 'Filial Campinas', '93541134780'),
+    (105, 'Roberto Alves Pereira', 2, 1, 1, 'Matriz - Centro', '27548438923'),
+    (106, 'Fernanda Lima Costa', 2, 2, 1, 'Filial Zona Norte', '04817593016'),
+    (107, 'Lucas Martins Rocha', 2, 1, 1, 'Matriz - Centro', '86143297096'),
+    (108, 'Juliana Ferreira Santos', 2, 3, 3, 'Filial Campinas', '70312855427'),
+    (109, 'Beatriz Gomes Carvalho', 1, 1, 1, 'Matriz - Centro', '31695804260'),
+    (110, 'Ricardo Nogueira Dias', 1, 1, 1, 'Matriz - Centro', '58230741662');
+
+-- Maria has two career rows; the latest (1003) is the one that counts.
+INSERT OR IGNORE INTO dbFolha.folCarreira (idCarreira, idFuncionario, idCargo, idCargoNivel, flExigeHorarioExpediente,
+                                           idUsuario, idHorarioDeTrabalho, idFilial, dtInicio) VALUES
+    (1001, 101, 10, 3, 0, 1, 1, 1, SODATA(DATEADD('DAY', -2900, GETDATE()))),
+    (1002, 102, 21, 1, 1, 2, 2, 2, SODATA(DATEADD('DAY', -1500, GETDATE()))),
+    (1003, 102, 22, 2, 1, 2, 2, 2, SODATA(DATEADD('DAY', -400, GETDATE()))),
+    (1004, 103, 21, 1, 1, 3, 1, 1, SODATA(DATEADD('DAY', -700, GETDATE()))),
+    (1005, 104, 31, 1, 1, 4, 2, 3, SODATA(DATEADD('DAY', -900, GETDATE()))),
+    (1006, 105, 51, 1, 1, 5, 2, 1, SODATA(DATEADD('DAY', -1200, GETDATE()))),
+    (1007, 106, 41, 2, 1, 6, 2, 2, SODATA(DATEADD('DAY', -600, GETDATE()))),
+    (1008, 107, 51, 1, 1, 7, 2, 1, SODATA(DATEADD('DAY', -300, GETDATE()))),
+    (1009, 108, 52, 3, 1, 8, 2, 3, SODATA(DATEADD('DAY', -1000, GETDATE()))),
+    (1010, 109, 42, 3, 0, NULL, 1, 1, SODATA(DATEADD('DAY', -2000, GETDATE()))),
+    (1011, 110, 32, 3, 0, NULL, 1, 1, SODATA(DATEADD('DAY', -2500, GETDATE())));
+
+-- Fernanda's holiday ended yesterday (still open: flInativo 0); Maria's old one is closed.
+INSERT OR IGNORE INTO dbFolha.folFerias (idFerias, idFuncionario, dtInicioFerias, dtFimFerias, flInativo) VALUES
+    (1, 102, SODATA(DATEADD('DAY', -200, GETDATE())), SODATA(DATEADD('DAY', -170, GETDATE())), 1),
+    (2, 106, SODATA(DATEADD('DAY', -15, GETDATE())), SODATA(DATEADD('DAY', -1, GETDATE())), 0);

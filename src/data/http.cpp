@@ -1,0 +1,231 @@
+#include "data/http.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+namespace {
+
+QString motivo(QNetworkReply::NetworkError erro, const QString &textoQt)
+{
+    switch (erro) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("o servidor recusou a conexão");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("o servidor não foi encontrado");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("o servidor encerrou a conexão antes do fim da transferência");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("o servidor não respondeu a tempo");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("a transferência foi interrompida");
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return QStringLiteral("a rede não está disponível");
+    default:
+        return textoQt;
+    }
+}
+
+// A value inside a quoted header parameter (Content-Disposition): quotes and
+// line breaks are percent-escaped, as browsers do, so a file name cannot end
+// the parameter or add header lines.
+QByteArray entreAspas(const QString &valor)
+{
+    QByteArray b = valor.toUtf8();
+    b.replace('%', "%25");
+    b.replace('"', "%22");
+    b.replace('\r', "%0D");
+    b.replace('\n', "%0A");
+    return '"' + b + '"';
+}
+
+} // namespace
+
+THttp::THttp(QObject *parent) : QObject(parent), m_rede(new QNetworkAccessManager(this)) {}
+
+THttp::~THttp()
+{
+    cancela();
+}
+
+QUrl THttp::url(const QString &endereco)
+{
+    const QUrl u = QUrl::fromEncoded(endereco.trimmed().toUtf8(), QUrl::TolerantMode);
+    const QString esquema = u.scheme().toLower();
+    if (!u.isValid() || u.host().isEmpty() || (esquema != u"http" && esquema != u"https"))
+        throw ErroHttp(QStringLiteral("Endereço inválido: %1").arg(endereco));
+    return u;
+}
+
+QString THttp::nomeParaEndereco(const QString &nome)
+{
+    QString s;
+    s.reserve(nome.size() + 8);
+    for (QChar c : nome) {
+        if (c == u' ')
+            s += QStringLiteral("%20");
+        else if (c == u'%')
+            s += QStringLiteral("%25");
+        else if (c == u'#')
+            s += QStringLiteral("%23");
+        else if (c == u'?')
+            s += QStringLiteral("%3F");
+        else
+            s += c;
+    }
+    return s;
+}
+
+bool THttp::ocupado() const
+{
+    for (const auto &r : m_ativas)
+        if (r)
+            return true;
+    return false;
+}
+
+void THttp::cancela()
+{
+    const auto ativas = m_ativas;
+    for (const auto &r : ativas)
+        if (r)
+            r->abort();
+}
+
+QNetworkRequest THttp::pedido(const QUrl &url, const Cabecalhos &cabecalhos) const
+{
+    QNetworkRequest req(url);
+    req.setTransferTimeout(m_tempoLimite);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    for (const auto &c : cabecalhos)
+        req.setRawHeader(c.first, c.second);
+    return req;
+}
+
+void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progresso &progresso,
+                   const std::function<QString(QNetworkReply *)> &aoReceber)
+{
+    QPointer<QNetworkReply> r(reply);
+    m_ativas.append(r);
+    QString erroLocal;
+    bool iniciou = false;
+    QEventLoop laco;
+    // The lambdas below refer to this frame: they hang on `laco`, so they are
+    // disconnected when the frame ends, whatever the reply does afterwards.
+    connect(reply, &QNetworkReply::finished, &laco, &QEventLoop::quit);
+    connect(reply, &QObject::destroyed, &laco, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::metaDataChanged, &laco, [&]() {
+        if (iniciou)
+            return;
+        iniciou = true;
+        const QVariant tamanho = r->header(QNetworkRequest::ContentLengthHeader);
+        emit transferenciaIniciada(tamanho.isValid() ? tamanho.toLongLong() : -1);
+    });
+    connect(reply, &QNetworkReply::downloadProgress, &laco, [&](qint64 recebidos, qint64 total) {
+        emit this->progresso(recebidos, total); // the signal, not the parameter of the same name
+        if (progresso)
+            progresso(recebidos, total);
+    });
+    if (aoReceber)
+        connect(reply, &QNetworkReply::readyRead, &laco, [&]() {
+            if (!erroLocal.isEmpty())
+                return;
+            erroLocal = aoReceber(r);
+            if (!erroLocal.isEmpty())
+                r->abort();
+        });
+    if (!reply->isFinished())
+        laco.exec();
+    m_ativas.removeAll(r);
+    if (!r)
+        throw ErroHttp(QStringLiteral("Falha ao acessar %1: a transferência foi interrompida.").arg(endereco));
+    // What is still buffered when `finished` came.
+    if (aoReceber && erroLocal.isEmpty() && r->bytesAvailable() > 0)
+        erroLocal = aoReceber(r);
+    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString frase = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const QNetworkReply::NetworkError erro = r->error();
+    const QString textoQt = r->errorString();
+    r->deleteLater();
+    if (!erroLocal.isEmpty())
+        throw ErroHttp(erroLocal);
+    if (status >= 400)
+        throw ErroHttp(QStringLiteral("Falha ao acessar %1: o servidor respondeu %2%3.")
+                           .arg(endereco, QString::number(status), frase.isEmpty() ? QString() : u' ' + frase),
+                       status);
+    if (erro != QNetworkReply::NoError)
+        throw ErroHttp(QStringLiteral("Falha ao acessar %1: %2.").arg(endereco, motivo(erro, textoQt)));
+    emit transferenciaConcluida();
+}
+
+void THttp::baixaArquivo(const QString &endereco, const QString &arquivo, const Progresso &progresso)
+{
+    const QUrl u = url(endereco);
+    // Written beside the target and renamed over it only when complete.
+    QSaveFile destino(arquivo);
+    destino.setDirectWriteFallback(false);
+    if (!destino.open(QIODevice::WriteOnly))
+        throw ErroHttp(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                           .arg(QFileInfo(arquivo).absoluteFilePath(), destino.errorString()));
+    QNetworkReply *r = m_rede->get(pedido(u, {}));
+    try {
+        espera(r, endereco, progresso, [&destino](QNetworkReply *reply) -> QString {
+            const QByteArray pedaco = reply->readAll();
+            if (destino.write(pedaco) != pedaco.size())
+                return QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                    .arg(destino.fileName(), destino.errorString());
+            return {};
+        });
+    } catch (...) {
+        destino.cancelWriting();
+        throw;
+    }
+    if (!destino.commit())
+        throw ErroHttp(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                           .arg(QFileInfo(arquivo).absoluteFilePath(), destino.errorString()));
+}
+
+QByteArray THttp::obtem(const QString &endereco, const Progresso &progresso)
+{
+    const QUrl u = url(endereco);
+    QByteArray corpo;
+    QNetworkReply *r = m_rede->get(pedido(u, {}));
+    espera(r, endereco, progresso, [&corpo](QNetworkReply *reply) -> QString {
+        corpo += reply->readAll();
+        return {};
+    });
+    return corpo;
+}
+
+QByteArray THttp::enviaFormulario(const QString &endereco, const QList<Parte> &partes, const Cabecalhos &cabecalhos)
+{
+    const QUrl u = url(endereco);
+    auto *corpo = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const Parte &p : partes) {
+        QHttpPart parte;
+        QByteArray disposicao = "form-data; name=" + entreAspas(p.nome);
+        if (!p.nomeArquivo.isEmpty()) {
+            disposicao += "; filename=" + entreAspas(p.nomeArquivo);
+            parte.setHeader(QNetworkRequest::ContentTypeHeader,
+                            p.tipo.isEmpty() ? QByteArrayLiteral("application/octet-stream") : p.tipo);
+        } else if (!p.tipo.isEmpty()) {
+            parte.setHeader(QNetworkRequest::ContentTypeHeader, p.tipo);
+        }
+        parte.setRawHeader("Content-Disposition", disposicao);
+        parte.setBody(p.dados);
+        corpo->append(parte);
+    }
+    QNetworkReply *r = m_rede->post(pedido(u, cabecalhos), corpo);
+    corpo->setParent(r);
+    QByteArray resposta;
+    espera(r, endereco, {}, [&resposta](QNetworkReply *reply) -> QString {
+        resposta += reply->readAll();
+        return {};
+    });
+    return resposta;
+}
