@@ -3,6 +3,7 @@
 #include "data/erros.h"
 #include "data/geral.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -43,11 +44,6 @@ void TfrmSimples::done(int resultado)
         moldura->close();
 }
 
-void TfrmSimples::reject()
-{
-    done(IServicos::mrCancel);
-}
-
 void TfrmSimples::protegido(const std::function<void()> &acao)
 {
     try {
@@ -61,8 +57,14 @@ void TfrmSimples::protegido(const std::function<void()> &acao)
 
 void TfrmSimples::mostraErroInesperado(const QString &mensagem)
 {
-    if (SessaoAtual())
-        Sessao().MSG_OK(QStringLiteral("ACONTECEU UM ERRO: ") + u'\n' + mensagem, true);
+    // As the program's application-wide handler does: cursor and busy overlay
+    // first, so that the box is seen and the program is usable afterwards.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (TGeral *s = SessaoAtual()) {
+        s->CarregandoFechar();
+        s->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: ") + u'\n' + mensagem, true);
+    }
 }
 
 void TfrmSimples::showEvent(QShowEvent *e)

@@ -31,9 +31,6 @@ public:
     static void mostraErroInesperado(const QString &mensagem);
 
     void done(int resultado) override;
-    // Closing without OK (Esc, the close button) gives the program's Cancel
-    // result, 2 (IServicos::mrCancel).
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

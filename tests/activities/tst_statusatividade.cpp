@@ -393,9 +393,9 @@ private slots:
         QFETCH(bool, naAbaDados);
         TAmbienteTeste amb({.demo = false});
         amb.sql(QStringLiteral(
-            "INSERT INTO tbgEmpresa VALUES (1, 'Grupo', 'Grupo SA', NULL, 0);"
-            "INSERT INTO tbgFilial VALUES (1, 'Matriz', 1, 0);"
-            "INSERT INTO tbgPessoa VALUES (7, 'JOANA', NULL);"
+            "INSERT INTO tbgEmpresa (idEmpresa, nmFantasia) VALUES (1, 'Grupo');"
+            "INSERT INTO tbgFilial (idFilial, nmFilial, idEmpresa) VALUES (1, 'Matriz', 1);"
+            "INSERT INTO tbgPessoa (idPessoa, nmPessoa) VALUES (7, 'JOANA');"
             "INSERT INTO segUsuario (idPessoa, nmLogin, idFilial) VALUES (7, 'joana', 1);"));
         amb.logaComo(QStringLiteral("joana"));
         auto *f = new TfrmCadStatusAtividade;
@@ -495,7 +495,7 @@ private slots:
             QTest::keyClick(f->dbg, Qt::Key_Escape);
         });
         QPointer<TfrmCadStatusAtividade> ref;
-        QCOMPARE(CriaFormSP<TfrmCadStatusAtividade>(ref, true, false, 25, 0), int(IServicos::mrCancel));
+        QCOMPARE(CriaFormSP<TfrmCadStatusAtividade>(ref, true, false, 25, 0), int(QDialog::Rejected));
         QVERIFY(amb.servicos().mensagens.isEmpty());
         QVERIFY(amb.sessao().Coringa.isEmpty());
     }

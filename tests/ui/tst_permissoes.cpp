@@ -183,15 +183,15 @@ private slots:
         QFETCH(QStringList, negacoes);
         TAmbienteTeste amb({.demo = false});
         amb.sql(QStringLiteral(
-            "INSERT INTO tbgEmpresa VALUES (1, 'Grupo', 'Grupo SA', NULL, 0);"
-            "INSERT INTO tbgFilial VALUES (1, 'Matriz', 1, 0);"
-            "INSERT INTO tbgPessoa VALUES (1, 'ANA', NULL), (2, 'BIA', NULL), (3, 'CAIO', NULL), (4, 'DAVI', NULL);"
+            "INSERT INTO tbgEmpresa (idEmpresa, nmFantasia) VALUES (1, 'Grupo');"
+            "INSERT INTO tbgFilial (idFilial, nmFilial, idEmpresa) VALUES (1, 'Matriz', 1);"
+            "INSERT INTO tbgPessoa (idPessoa, nmPessoa) VALUES (1, 'ANA'), (2, 'BIA'), (3, 'CAIO'), (4, 'DAVI');"
             "INSERT INTO segUsuario (idPessoa, nmLogin, idFilial) VALUES"
             "  (1, 'ana', 1), (2, 'bia', 1), (3, 'caio', 1), (4, 'davi', 1);"
-            "INSERT INTO SegGrupo VALUES (1, 'Cadastros', 0), (2, 'Bloqueio', 1), (3, 'Estranho', 2);"
-            "INSERT INTO SegOperacao VALUES (1, '114000006', NULL), (2, '114000010', NULL);"
-            "INSERT INTO SegOperacaoGrupo VALUES (1, 1), (1, 2), (2, 1), (3, 1), (3, 2);"
-            "INSERT INTO segUsuarioGrupo VALUES (1, 1), (2, 1), (2, 2), (4, 3);"));
+            "INSERT INTO SegGrupo (idGrupo, nmGrupo, flExclusao) VALUES (1, 'Cadastros', 0), (2, 'Bloqueio', 1), (3, 'Estranho', 2);"
+            "INSERT INTO SegOperacao (idOperacao, cdOperacao) VALUES (1, '114000006'), (2, '114000010');"
+            "INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 1), (1, 2), (2, 1), (3, 1), (3, 2);"
+            "INSERT INTO segUsuarioGrupo (idPessoa, idGrupo) VALUES (1, 1), (2, 1), (2, 2), (4, 3);"));
         amb.logaComo(login);
         QStringList p = amb.sessao().Permissoes, n = amb.sessao().Negacoes;
         p.sort();

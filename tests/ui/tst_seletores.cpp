@@ -16,10 +16,10 @@
 namespace {
 
 const char *kUsuarios =
-    "INSERT INTO tbgEmpresa VALUES (1, 'Grupo', 'Grupo SA', NULL, 0);"
-    "INSERT INTO tbgFilial VALUES (1, 'Matriz', 1, 0), (2, 'Filial Sul', 1, 0);"
-    "INSERT INTO tbgPessoa VALUES (1, 'Ana Silva', NULL), (2, 'BRUNO SILVEIRA', NULL), (3, 'Carla Souza', NULL),"
-    "  (4, 'Davi Silvestre', NULL), (5, 'Érica Sílvia', NULL);"
+    "INSERT INTO tbgEmpresa (idEmpresa, nmFantasia) VALUES (1, 'Grupo');"
+    "INSERT INTO tbgFilial (idFilial, nmFilial, idEmpresa) VALUES (1, 'Matriz', 1), (2, 'Filial Sul', 1);"
+    "INSERT INTO tbgPessoa (idPessoa, nmPessoa) VALUES (1, 'Ana Silva'), (2, 'BRUNO SILVEIRA'), (3, 'Carla Souza'),"
+    "  (4, 'Davi Silvestre'), (5, 'Érica Sílvia');"
     "INSERT INTO segUsuario (idPessoa, nmLogin, idFilial, dtInativo) VALUES"
     "  (1, 'ana', 1, NULL), (2, 'bruno', 2, NULL), (3, 'carla', 2, NULL),"
     "  (4, 'davi', 1, '2023-01-01 00:00:00.000'), (5, 'erica', 1, NULL);";
