@@ -109,14 +109,24 @@ void TfrmCad_SP::montaTela()
 
 void TfrmCad_SP::InsereControle(QWidget *controle, const QString &rotulo, QWidget *pagina)
 {
-    if (!pagina->layout()) {
-        auto *form = new QFormLayout(pagina);
-        form->setContentsMargins(12, 12, 12, 12);
+    // A page laid out by Controle holds a form (label beside control) no wider
+    // than a comfortable line, at the top left of the page.
+    QFormLayout *form = m_formularios.value(pagina);
+    if (!form && !pagina->layout()) {
+        auto *caixa = new QVBoxLayout(pagina);
+        caixa->setContentsMargins(12, 12, 12, 12);
+        auto *corpo = new QWidget(pagina);
+        corpo->setMaximumWidth(620);
+        form = new QFormLayout(corpo);
+        form->setContentsMargins(0, 0, 0, 0);
         form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        caixa->addWidget(corpo);
+        caixa->addStretch();
+        m_formularios.insert(pagina, form);
     }
-    if (auto *form = qobject_cast<QFormLayout *>(pagina->layout()))
+    if (form)
         form->addRow(rotulo, controle);
     else if (auto *caixa = qobject_cast<QBoxLayout *>(pagina->layout()))
         caixa->addWidget(controle);

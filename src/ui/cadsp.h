@@ -4,9 +4,12 @@
 #include "data/procedimento.h"
 #include "ui/cad.h"
 
+#include <QHash>
+
 #include <memory>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -143,6 +146,7 @@ protected:
 
 private:
     void montaTela();
+    QHash<QWidget *, QFormLayout *> m_formularios;
     static void limpaSaidas(TProcedimento &p);
     TProcedimento &procedimento(const std::unique_ptr<TProcedimento> &p, const char *qual);
 };
