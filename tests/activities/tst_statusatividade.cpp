@@ -1,4 +1,5 @@
 #include "ambiente.h"
+#include "../app/cenario_principal.h"
 
 #include "activities/statusatividade.h"
 #include "data/consulta.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -86,6 +88,40 @@ private slots:
         QTRY_VERIFY(!dentro);
         QCOMPARE(area.subWindowList().size(), 0);
         QVERIFY(amb.servicos().mensagens.isEmpty());
+    }
+
+    void abertoPeloMenuDaJanelaPrincipal_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("liberado");
+        QTest::newRow("granted 114000006") << "ana.souza" << true;
+        QTest::newRow("not granted") << "bruno.lima" << false;
+    }
+    void abertoPeloMenuDaJanelaPrincipal()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, liberado);
+        TCenarioPrincipal c;
+        c.amb.sql(QStringLiteral("INSERT INTO SegOperacao (idOperacao, cdOperacao) VALUES (3, '114000006');"
+                                 "INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 3);"));
+        c.proximoLogin = login;
+        TfrmPrincipal w(SemArgumentos());
+        w.show();
+        auto *item = Achar(&w, QStringLiteral("StatusdeAtividade1"));
+        QVERIFY(item);
+        QCOMPARE(item->property("tag").toInt(), 114000006);
+        QCOMPARE(item->isEnabled(), liberado);
+        if (!liberado)
+            return;
+        item->trigger();
+        QMdiArea *area = c.sessao().AreaMdi;
+        QVERIFY(area);
+        QCOMPARE(area->subWindowList().size(), 1);
+        auto *f = qobject_cast<TfrmCadStatusAtividade *>(area->subWindowList().first()->widget());
+        QVERIFY(f);
+        QCOMPARE(f->dbg->linhas(), 1); // the fixed concluded status
+        QCOMPARE(f->dbg->valor(QStringLiteral("idStatusAtividade")).toInt(), 10);
+        QVERIFY(f->tbtInclui->isEnabled()); // no codes on this register's toolbar
     }
 
     void lista()
