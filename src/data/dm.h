@@ -21,6 +21,7 @@ struct TConfigConexao {
     QString senha;
     QString driverOdbc = QStringLiteral("FreeTDS");
     bool dadosDemo = true;     // embedded: load the demo data into a new file
+    bool duravel = true;       // embedded: false skips the disk syncs (throw-away test databases)
 };
 
 // The data module: the program's one database connection.
