@@ -171,9 +171,15 @@ bool TGeral::ConectaBD(QString &erro)
     return DM()->conecta(ConfigConexao(), &erro);
 }
 
+void TGeral::PreparaQueryRapida(TConsulta &consulta)
+{
+    consulta.defineSoAvanco(true);
+}
+
 QVariant TGeral::Volte(const QString &sql, const QString &coluna, const QVariantMap &valores)
 {
     TConsulta q(sql);
+    PreparaQueryRapida(q);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q.bind(it.key(), it.value());
     q.abre();

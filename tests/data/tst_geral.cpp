@@ -400,6 +400,27 @@ private slots:
         QCOMPARE(grade.colunas.at(2).formato, TSemFormato);
     }
 
+    // --- folders ---
+
+    void pastas()
+    {
+        TAmbienteTeste amb({.demo = false, .conectar = false});
+        TGeral &s = amb.sessao();
+        QCOMPARE(QDir(TGeral::RetornaPastaEspecialDoWindows(TGeral::CSIDL_COMMON_APPDATA)).absolutePath(),
+                 QDir(amb.pasta() + QStringLiteral("/etc-xdg")).absolutePath());
+        QCOMPARE(QDir(TGeral::RetornaPastaEspecialDoWindows(TGeral::CSIDL_LOCAL_APPDATA)).absolutePath(),
+                 QDir(amb.pasta() + QStringLiteral("/home-data")).absolutePath());
+        QVERIFY(TGeral::RetornaPastaEspecialDoWindows(99).isEmpty());
+        QVERIFY(s.PastaTemporaria.startsWith(amb.pasta() + QStringLiteral("/etc-xdg/Zeduvuzovov/Velto")));
+
+        QString pasta = QStringLiteral("antes");
+        QVERIFY(!s.SelectDirectory(QStringLiteral("Selecione"), QString(), pasta));
+        QCOMPARE(pasta, QStringLiteral("antes"));
+        amb.servicos().pastas.enqueue(amb.pasta());
+        QVERIFY(s.SelectDirectory(QStringLiteral("Selecione"), QString(), pasta));
+        QCOMPARE(pasta, amb.pasta());
+    }
+
     // --- the web server's address ---
 
     void enderecoWeb()
