@@ -9,6 +9,18 @@ struct TParametrosLogin {
     int Filial = 0;
 };
 
+// How the update check shows its progress (the login window's lblMensagens
+// and ProgressBar1). Every member is optional. Versoes::ProgressoEm() in
+// app/versoes.h builds one for a label and a progress bar.
+struct TProgressoAtualizacao {
+    // The status text, to be repainted at once.
+    std::function<void(const QString &texto)> status;
+    // A download with an announced size started: the bar's maximum, and the bar shown.
+    std::function<void(qint64 maximo)> inicio;
+    // Bytes received so far (the bar's position).
+    std::function<void(qint64 posicao)> posicao;
+};
+
 // The shell's plug points. The main window calls these; each feature installs
 // its part at start-up (app/registro.cpp), so the shell itself never changes
 // when a feature lands. An empty hook does nothing.
@@ -31,6 +43,8 @@ struct TGanchos {
     std::function<void(int indice)> instalaVersao; // 0 newest, 1 previous
     // Update check run by the login window after each connection; true when the program ends.
     std::function<bool()> verificaAtualizacao;
+    // Where verificaAtualizacao reports its progress; the login window sets it.
+    TProgressoAtualizacao progressoAtualizacao;
     // Protocol windows and company procedures from the menu and toolbar.
     std::function<void()> protocolosConcluidos;
     std::function<void()> procedimentosEmpresa;

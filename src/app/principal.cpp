@@ -1,19 +1,140 @@
 #include "app/principal.h"
 
-#include "app/local.h"
+#include "ui/fabrica.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 
-TfrmPrincipalPai::TfrmPrincipalPai(QWidget *parent) : QMainWindow(parent)
+TfrmPrincipal::TfrmPrincipal(const QStringList &argumentos, QWidget *parent) : TfrmPrincipalPai(argumentos, parent)
 {
-    m_local = new TLocal();
-    m_area = new QMdiArea(this);
-    setCentralWidget(m_area);
-    m_local->AreaMdi = m_area;
-    m_local->JanelaPrincipal = this;
+    montaCadastros();
+    FormCreate();
 }
 
-TfrmPrincipalPai::~TfrmPrincipalPai()
+void TfrmPrincipal::montaCadastros()
 {
-    delete m_local;
+    mnuCadastro = new QMenu(QStringLiteral("Cadastro"), this);
+    mnuCadastro->setObjectName(QStringLiteral("Cadastro1"));
+    menuBar()->insertMenu(mnuFerramentas->menuAction(), mnuCadastro);
+    connect(item(mnuCadastro, QStringLiteral("Planejamento1"), QStringLiteral("Planejamento"), 114000010,
+                 QStringLiteral("Cadastro de Planejamento"), QStringLiteral("planejamento")),
+            &QAction::triggered, this, &TfrmPrincipal::Planejamento1Click);
+    connect(item(mnuCadastro, QStringLiteral("BrainStorm1"), QStringLiteral("BrainStorm"), 114000004,
+                 QStringLiteral("Cadastro de BrainStorm"), QStringLiteral("brainstorm")),
+            &QAction::triggered, this, &TfrmPrincipal::BrainStorm1Click);
+    connect(item(mnuCadastro, QStringLiteral("PontosBrainStorm1"), QStringLiteral("Pontos BrainStorm"), 114000005,
+                 QStringLiteral("Cadastro de Ponto do BrainStorm")),
+            &QAction::triggered, this, &TfrmPrincipal::PontosBrainStorm1Click);
+    connect(item(mnuCadastro, QStringLiteral("Objetivos1"), QStringLiteral("Objetivos"), 114000003,
+                 QStringLiteral("Cadastro de Objetivos"), QStringLiteral("objetivos")),
+            &QAction::triggered, this, &TfrmPrincipal::Objetivos1Click);
+    connect(item(mnuCadastro, QStringLiteral("StatusdeAtividade1"), QStringLiteral("Status de Atividade"), 114000006,
+                 QStringLiteral("Cadastro de Status de Atividade")),
+            &QAction::triggered, this, &TfrmPrincipal::StatusdeAtividade1Click);
+    connect(item(mnuCadastro, QStringLiteral("Indicadores1"), QStringLiteral("Indicadores"), 114000007,
+                 QStringLiteral("Cadastro de Indicadores"), QStringLiteral("indicadores")),
+            &QAction::triggered, this, &TfrmPrincipal::Indicadores1Click);
+
+    // Registers kept out of sight: reachable from their plans and analyses.
+    mnuCRUDs = mnuCadastro->addMenu(QStringLiteral("CRUDs"));
+    mnuCRUDs->setObjectName(QStringLiteral("CRUDs1"));
+    mnuCRUDs->menuAction()->setVisible(false);
+    connect(item(mnuCRUDs, QStringLiteral("Atividade1"), QStringLiteral("Atividade"), 114000009,
+                 QStringLiteral("Cadastro de Atividade")),
+            &QAction::triggered, this, &TfrmPrincipal::Atividade1Click);
+    connect(item(mnuCRUDs, QStringLiteral("PontoSWOT1"), QStringLiteral("Ponto SWOT"), 114000001,
+                 QStringLiteral("Cadastro de Ponto SWOT")),
+            &QAction::triggered, this, &TfrmPrincipal::PontoSWOT1Click);
+    connect(item(mnuCRUDs, QStringLiteral("SWOT1"), QStringLiteral("SWOT"), 114000002,
+                 QStringLiteral("Cadastro de SWOT")),
+            &QAction::triggered, this, &TfrmPrincipal::SWOT1Click);
+
+    mnuOvrin = new QMenu(QStringLiteral("Ovrin"), this);
+    mnuOvrin->setObjectName(QStringLiteral("Ovrin1"));
+    menuBar()->insertMenu(mnuJanela->menuAction(), mnuOvrin);
+    connect(item(mnuOvrin, QStringLiteral("ComandosIndicadores1"), QStringLiteral("Comandos Indicadores"), 114000008,
+                 QStringLiteral("Cadastros dos Comandos dos Indicadores")),
+            &QAction::triggered, this, &TfrmPrincipal::ComandosIndicadores1Click);
+
+    TLB->addSeparator();
+    connect(botao(QStringLiteral("btnPlanejamento"), QStringLiteral("Cadastro de Planejamento"), 114000010,
+                  QStringLiteral("planejamento")),
+            &QAction::triggered, this, &TfrmPrincipal::btnPlanejamentoClick);
+    // The sprint button has no hint.
+    QAction *sprint = botao(QStringLiteral("btnSprint"), QString(), 0, QStringLiteral("sprint"));
+    if (QWidget *w = TLB->widgetForAction(sprint))
+        w->setAccessibleName(QStringLiteral("Cadastro de Sprint"));
+    connect(sprint, &QAction::triggered, this, &TfrmPrincipal::btnSprintClick);
+}
+
+void TfrmPrincipal::FormResize()
+{
+    // The background stays centred, unstretched, as wide as the client area.
+    TfrmPrincipalPai::FormResize();
+    ImgPrincipal->setAlignment(Qt::AlignCenter);
+    ImgPrincipal->setGeometry(0, 0, AreaMdi()->viewport()->width(), AreaMdi()->viewport()->height());
+}
+
+void TfrmPrincipal::Planejamento1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadPlanejamento"));
+}
+
+void TfrmPrincipal::BrainStorm1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadBrainStorm"));
+}
+
+void TfrmPrincipal::PontosBrainStorm1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadPontoBrainsStorm"));
+}
+
+void TfrmPrincipal::Objetivos1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadObjetivo"));
+}
+
+void TfrmPrincipal::StatusdeAtividade1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadStatusAtividade"));
+}
+
+void TfrmPrincipal::Indicadores1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadIndicador"));
+}
+
+void TfrmPrincipal::Atividade1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadAtividade"));
+}
+
+void TfrmPrincipal::PontoSWOT1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadPontoSWOT"));
+}
+
+void TfrmPrincipal::SWOT1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadSWOT"));
+}
+
+void TfrmPrincipal::ComandosIndicadores1Click()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadComandoIndicador"));
+}
+
+void TfrmPrincipal::btnPlanejamentoClick()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadPlanejamento"));
+}
+
+void TfrmPrincipal::btnSprintClick()
+{
+    RegistroJanelas::abre(QStringLiteral("TfrmCadSprint"));
 }

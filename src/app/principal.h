@@ -1,24 +1,39 @@
 #pragma once
-#include <QMainWindow>
+#include "app/principalpai.h"
 
-class QMdiArea;
-class TLocal;
+#include <QCoreApplication>
 
-// The main frame (placeholder until the shell lands).
-class TfrmPrincipalPai : public QMainWindow {
-    Q_OBJECT
-public:
-    explicit TfrmPrincipalPai(QWidget *parent = nullptr);
-    ~TfrmPrincipalPai() override;
-    QMdiArea *AreaMdi() const { return m_area; }
-
-protected:
-    QMdiArea *m_area;
-    TLocal *m_local;
-};
-
+// The product's main window: the frame plus the "Cadastro" and "Ovrin"
+// menus and the register buttons. Its registers belong to other subsystems
+// and are opened by name through RegistroJanelas (nothing happens while a
+// name has no opener registered).
+//
+// Constructing it runs FormCreate: the command line, the session object, the
+// connection and the first login (through Ganchos().login).
 class TfrmPrincipal : public TfrmPrincipalPai {
     Q_OBJECT
 public:
-    using TfrmPrincipalPai::TfrmPrincipalPai;
+    explicit TfrmPrincipal(const QStringList &argumentos = QCoreApplication::arguments(), QWidget *parent = nullptr);
+
+    QMenu *mnuCadastro = nullptr, *mnuCRUDs = nullptr, *mnuOvrin = nullptr;
+
+public slots:
+    void Planejamento1Click();
+    void BrainStorm1Click();
+    void PontosBrainStorm1Click();
+    void Objetivos1Click();
+    void StatusdeAtividade1Click();
+    void Indicadores1Click();
+    void Atividade1Click();
+    void PontoSWOT1Click();
+    void SWOT1Click();
+    void ComandosIndicadores1Click();
+    void btnPlanejamentoClick();
+    void btnSprintClick();
+
+protected:
+    void FormResize() override;
+
+private:
+    void montaCadastros();
 };

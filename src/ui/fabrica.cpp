@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QLayout>
 
 namespace Fabrica {
 
@@ -13,11 +14,20 @@ QMdiSubWindow *mostraFilha(QWidget *janela)
         janela->show();
         return nullptr;
     }
+    // A window given its size keeps it; the frame grows around it (the area
+    // would otherwise size the frame from the window's size hint alone).
+    const bool tamanhoDado = janela->testAttribute(Qt::WA_Resized);
+    const QSize tamanho = janela->size();
     QMdiSubWindow *sub = area->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+
     sub->setWindowIcon(janela->windowIcon());
     sub->show();
     janela->show();
+    if (tamanhoDado && sub->layout()) {
+        sub->layout()->activate();
+        sub->resize(tamanho + (sub->size() - janela->size()));
+    }
     area->setActiveSubWindow(sub);
     return sub;
 }

@@ -1,0 +1,24 @@
+#pragma once
+#include <QApplication>
+#include <exception>
+
+// The program's application object. Every event is delivered through
+// notify(); an exception that escapes an event handler (a slot, a timer, a
+// paint) is caught there and shown by AppException, and the program goes on
+// with the next event.
+class TAplicacao : public QApplication {
+    Q_OBJECT
+public:
+    TAplicacao(int &argc, char **argv);
+
+    bool notify(QObject *receptor, QEvent *evento) override;
+
+    // The application-wide error box: "ACONTECEU UM ERRO: ", a line break and
+    // the message, through the session's services (the real dialogs when no
+    // session exists yet). Closes the busy overlay and restores the cursor
+    // first, so that the box is seen and the program is usable afterwards.
+    static void AppException(const QString &mensagem);
+    static void AppException(const std::exception &erro);
+    // The message an exception carries (ErroVelto keeps its own text).
+    static QString MensagemDe(const std::exception &erro);
+};
