@@ -5,7 +5,8 @@
 
 class TfrmCarregando;
 
-// The product's session object: its identity over the shared TGeral.
+// The product's session object: its identity over the shared TGeral, plus the
+// login routine and the forced password change.
 class TLocal : public TGeral {
 public:
     // Installs the real services unless `servicos` is given (tests).
@@ -15,5 +16,23 @@ public:
     void MSG_Carregando(const QString &texto) override;
     void CarregandoFechar() override;
 
+    // Checks the credentials and the user's state against the database and,
+    // on success, fills the user fields of the session (app/fazerlogin.cpp).
+    // Every refusal is told to the user here; false means "stay on the login".
+    bool Fazer_Login(const QString &login, const QString &senha);
+
+    // The forced password change (expired password): true and the new
+    // password when the user changed it, false and empty text otherwise.
+    bool AlteraSenha(QString &novaSenha);
+
     QPointer<TfrmCarregando> LCarregando;
+
+private:
+    void HorarioDoDia(bool flBurlaLimiteHorarioExpediente);
 };
+
+// The running program's session object as a TLocal.
+inline TLocal &Local()
+{
+    return static_cast<TLocal &>(Sessao());
+}

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -40,9 +41,14 @@ TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
 TAmbienteTeste::~TAmbienteTeste()
 {
     // Windows left open by a test go before the session they point at.
-    const auto janelas = QApplication::topLevelWidgets();
-    for (QWidget *w : janelas)
-        delete w;
+    // Top-level widgets with a parent (combo-box popups, owned dialogs) go
+    // with their parent; one deletion may take others with it.
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        janelas << w;
+    for (const QPointer<QWidget> &w : std::as_const(janelas))
+        if (w && !w->parentWidget())
+            delete w.data();
     m_sessao.reset();
     m_dm.reset();
 }
