@@ -56,6 +56,8 @@ public:
 
     void executa(TProcedimento &procedimento);
 
+    // Seconds the corporate server has to accept a connection.
+    static constexpr int TempoLimiteLoginSqlServer = 15;
     // ODBC connection text for the corporate server; exposed for tests.
     static QString textoConexaoOdbc(const TConfigConexao &config);
     // The statement batch that runs a procedure on the corporate server.

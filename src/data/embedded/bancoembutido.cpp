@@ -110,6 +110,13 @@ void preparaFolha(const QString &arquivo, const TDMPai *dm, bool duravel)
     }
     registraFuncoes(h, dm);
     try {
+        exec(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const ErroBanco &e) {
+        sqlite3_close(h);
+        throw ErroBanco(QStringLiteral("O banco de dados de pessoal está corrompido ou não é um banco válido (%1): %2")
+                            .arg(arquivo, e.mensagem()));
+    }
+    try {
         exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
         if (!duravel)
             exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"));
