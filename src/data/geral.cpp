@@ -158,15 +158,28 @@ TConfigConexao TGeral::ConfigConexao() const
 bool TGeral::ConectaBD(QString &erro)
 {
     erro.clear();
-    if (!DM())
+    if (!DM()) {
+        erro = QStringLiteral("O módulo de dados não foi criado.");
         return false;
+    }
+    if (Ini && Ini->status() != QSettings::NoError) {
+        erro = QStringLiteral("O arquivo de configuração não pode ser lido: %1").arg(Ini->fileName());
+        DM()->fecha();
+        return false;
+    }
     DM()->defineRelogio(&m_relogio);
     return DM()->conecta(ConfigConexao(), &erro);
+}
+
+void TGeral::PreparaQueryRapida(TConsulta &consulta)
+{
+    consulta.defineSoAvanco(true);
 }
 
 QVariant TGeral::Volte(const QString &sql, const QString &coluna, const QVariantMap &valores)
 {
     TConsulta q(sql);
+    PreparaQueryRapida(q);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q.bind(it.key(), it.value());
     q.abre();

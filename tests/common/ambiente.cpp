@@ -34,6 +34,7 @@ TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
         m_dm->defineRelogio(&m_sessao->relogio());
         TConfigConexao c = m_sessao->ConfigConexao();
         c.dadosDemo = opcoes.demo;
+        c.duravel = false; // a throw-away database: no disk syncs
         if (!m_dm->conecta(c, &erro))
             qFatal("banco embutido: %s", qPrintable(erro));
     }
