@@ -178,20 +178,12 @@ int TfrmCad_SP::Criterio() const
 
 QString TfrmCad_SP::EscapaLike(const QString &texto)
 {
-    QString s;
-    s.reserve(texto.size() + 8);
-    for (QChar c : texto) {
-        if (c == u'[' || c == u'%' || c == u'_')
-            s += u'[' + QString(c) + u']';
-        else
-            s += c;
-    }
-    return s;
+    return TDialeto::escapaLike(texto);
 }
 
 QString TfrmCad_SP::TextoContem() const
 {
-    return u'%' + EscapaLike(EdtTextoLocaliza->text()) + u'%';
+    return TDialeto::contem(EdtTextoLocaliza->text());
 }
 
 QVariant TfrmCad_SP::Campo(const QString &campo) const
