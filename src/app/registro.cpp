@@ -1,3 +1,4 @@
+#include "activities/statusatividade.h"
 #include "app/alterasenha.h"
 #include "app/boasvindas.h"
 #include "app/ganchos.h"
@@ -21,4 +22,5 @@ void RegistraModulos()
     Ganchos().sobre = [] { TfrmSobre::Mostra(); };
     Ganchos().novidades = [] { TfrmBoasVindas::Mostra(); };
     Ganchos().mensagens = [] { MostraMensagens(); };
+    RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
 }

@@ -75,8 +75,10 @@ QVariant TConsulta::normaliza(const QVariant &valor)
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(?:[ T]\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d{1,3})?)?)?$"));
     if (!re.match(s).hasMatch())
         return valor;
-    if (s.size() == 10)
-        return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+    if (s.size() == 10) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : valor;
+    }
     QString iso = s;
     iso[10] = u'T';
     QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
@@ -97,10 +99,7 @@ void TConsulta::prepara()
         throw ErroBanco(m_q.lastError().text(), sql);
     // Bind only the names that occur in the text; Qt ignores the rest but a
     // missing value would silently become null.
-    static const QRegularExpression marca(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
-    auto it = marca.globalMatch(sql);
-    while (it.hasNext()) {
-        const QString nome = it.next().captured(1);
+    for (const QString &nome : TDialeto::marcadores(sql)) {
         if (!m_valores.contains(nome))
             throw ErroBanco(QStringLiteral("Parâmetro sem valor: :%1").arg(nome), sql);
         m_q.bindValue(QLatin1Char(':') + nome, paraBanco(m_valores.value(nome)));

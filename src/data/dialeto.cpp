@@ -42,7 +42,8 @@ QString TDialeto::soData(const QString &expr) const
 
 namespace {
 
-// Positions in `sql` that lie outside string literals and quoted identifiers.
+// Positions in `sql` that lie outside string literals, quoted identifiers
+// and comments.
 QVector<bool> foraDeLiterais(const QString &sql)
 {
     QVector<bool> fora(sql.size(), true);
@@ -58,6 +59,15 @@ QVector<bool> foraDeLiterais(const QString &sql)
         if (c == u'\'' || c == u'"') {
             aberto = c;
             fora[i] = false;
+        } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            while (i < sql.size() && sql.at(i) != u'\n')
+                fora[i++] = false;
+        } else if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
+            const int fim = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const int ate = fim < 0 ? sql.size() : fim + 2;
+            for (; i < ate; ++i)
+                fora[i] = false;
+            --i;
         }
     }
     return fora;
@@ -133,9 +143,10 @@ QString traduzTop(QString sql)
             corpoFim.chop(1);
         const QString limite = QStringLiteral(" LIMIT ") + m.captured(2);
         const QString depois = sql.mid(fim);
-        QString antes = corpoFim.left(m.capturedStart()) + QStringLiteral("SELECT ") + m.captured(1)
-            + corpoFim.mid(m.capturedEnd());
-        sql = antes + limite + (depois.isEmpty() || depois.startsWith(u')') ? QString() : QStringLiteral(" ")) + depois;
+        const QString antes = corpoFim.left(m.capturedStart()) + sql.mid(m.capturedStart(), 6) + u' '
+            + m.captured(1) + corpoFim.mid(m.capturedEnd());
+        const bool colado = depois.isEmpty() || depois.startsWith(u')') || depois.startsWith(u';');
+        sql = antes + limite + (colado ? QString() : QStringLiteral(" ")) + depois;
     }
 }
 
@@ -165,4 +176,35 @@ QString TDialeto::traduz(const QString &sql) const
     s = substitui(s, esquerda, QStringLiteral("ESQUERDA("));
     s = substitui(s, direita, QStringLiteral("DIREITA("));
     return traduzTop(s);
+}
+
+QString TDialeto::escapaLike(const QString &texto)
+{
+    QString s;
+    s.reserve(texto.size() + 8);
+    for (QChar c : texto) {
+        if (c == u'[')
+            s += QStringLiteral("[[]");
+        else if (c == u'%')
+            s += QStringLiteral("[%]");
+        else if (c == u'_')
+            s += QStringLiteral("[_]");
+        else
+            s += c;
+    }
+    return s;
+}
+
+QStringList TDialeto::marcadores(const QString &sql)
+{
+    static const QRegularExpression marca(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    const QVector<bool> fora = foraDeLiterais(sql);
+    QStringList nomes;
+    auto it = marca.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (fora.value(m.capturedStart()))
+            nomes << m.captured(1);
+    }
+    return nomes;
 }

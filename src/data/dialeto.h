@@ -27,6 +27,18 @@ public:
     // Rewrites server-dialect text for the embedded engine; the identity on the server.
     QString traduz(const QString &sql) const;
 
+    // A typed text as a literal part of a LIKE pattern, in the pattern
+    // language both engines speak here: '%', '_' and '[' become "[%]", "[_]"
+    // and "[[]". Bind the result; never paste it into the statement.
+    static QString escapaLike(const QString &texto);
+    // Patterns for "contains", "starts with" (already escaped).
+    static QString contem(const QString &texto) { return u'%' + escapaLike(texto) + u'%'; }
+    static QString comecaCom(const QString &texto) { return escapaLike(texto) + u'%'; }
+
+    // The names of the `:name` placeholders of `sql`, outside string literals,
+    // quoted identifiers and comments, in order of appearance.
+    static QStringList marcadores(const QString &sql);
+
 private:
     Motor m_motor;
 };

@@ -4,6 +4,7 @@
 #include "data/erros.h"
 #include "data/procedimento.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -59,9 +60,23 @@ QString TDMPai::textoConexaoOdbc(const TConfigConexao &c)
         s.replace(QStringLiteral("}"), QStringLiteral("}}"));
         return QStringLiteral("{") + s + QStringLiteral("}");
     };
-    return QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;APP=%4;UID=%5;PWD=%6")
-        .arg(chave(c.driverOdbc), chave(c.servidor), chave(c.database), chave(c.aplicacao), chave(c.usuario),
-             chave(c.senha));
+    const bool freeTds = c.driverOdbc.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive);
+    QString servidor = c.servidor.trimmed();
+    if (freeTds) {
+        // "host\instance,port": SQL Server's own clients use the port and
+        // ignore the instance; FreeTDS would ask the browser service for the
+        // instance and ignore the port. Give it what the others would use.
+        static const QRegularExpression instanciaEPorta(QStringLiteral("^([^\\\\,]+)\\\\[^,]*,\\s*(\\d+)$"));
+        const auto m = instanciaEPorta.match(servidor);
+        if (m.hasMatch())
+            servidor = m.captured(1) + u',' + m.captured(2);
+    }
+    QString texto = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;APP=%4;UID=%5;PWD=%6")
+                        .arg(chave(c.driverOdbc), chave(servidor), chave(c.database), chave(c.aplicacao),
+                             chave(c.usuario), chave(c.senha));
+    if (freeTds)
+        texto += QStringLiteral(";ClientCharset=UTF-8");
+    return texto;
 }
 
 bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
@@ -77,8 +92,12 @@ bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_nomeConexao);
             db.setDatabaseName(textoConexaoOdbc(config));
+            // A server that does not answer fails the login after a while
+            // instead of holding the window forever; queries have no limit.
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(TempoLimiteLoginSqlServer));
             if (!db.open())
-                throw ErroBanco(db.lastError().text());
+                throw ErroBanco(QStringLiteral("Não foi possível conectar ao servidor %1: %2")
+                                    .arg(config.servidor, db.lastError().text()));
         }
     } catch (const ErroVelto &e) {
         if (erro)

@@ -21,6 +21,7 @@ struct TConfigConexao {
     QString senha;
     QString driverOdbc = QStringLiteral("FreeTDS");
     bool dadosDemo = true;     // embedded: load the demo data into a new file
+    bool duravel = true;       // embedded: false skips the disk syncs (throw-away test databases)
 };
 
 // The data module: the program's one database connection.
@@ -55,6 +56,8 @@ public:
 
     void executa(TProcedimento &procedimento);
 
+    // Seconds the corporate server has to accept a connection.
+    static constexpr int TempoLimiteLoginSqlServer = 15;
     // ODBC connection text for the corporate server; exposed for tests.
     static QString textoConexaoOdbc(const TConfigConexao &config);
     // The statement batch that runs a procedure on the corporate server.

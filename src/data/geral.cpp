@@ -158,15 +158,28 @@ TConfigConexao TGeral::ConfigConexao() const
 bool TGeral::ConectaBD(QString &erro)
 {
     erro.clear();
-    if (!DM())
+    if (!DM()) {
+        erro = QStringLiteral("O módulo de dados não foi criado.");
         return false;
+    }
+    if (Ini && Ini->status() != QSettings::NoError) {
+        erro = QStringLiteral("O arquivo de configuração não pode ser lido: %1").arg(Ini->fileName());
+        DM()->fecha();
+        return false;
+    }
     DM()->defineRelogio(&m_relogio);
     return DM()->conecta(ConfigConexao(), &erro);
+}
+
+void TGeral::PreparaQueryRapida(TConsulta &consulta)
+{
+    consulta.defineSoAvanco(true);
 }
 
 QVariant TGeral::Volte(const QString &sql, const QString &coluna, const QVariantMap &valores)
 {
     TConsulta q(sql);
+    PreparaQueryRapida(q);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q.bind(it.key(), it.value());
     q.abre();
@@ -520,11 +533,13 @@ void TGeral::SelecionaOperacoes()
     while (q.proximo()) {
         const QString codigo = q.valor(QStringLiteral("cdOperacao")).toString().trimmed();
         const QVariant fl = q.valor(QStringLiteral("flExclusao"));
-        if (fl.isNull())
-            continue;
-        if (fl.toInt() == 0)
+        bool numero = false;
+        const int exclusao = fl.isNull() ? -1 : fl.toInt(&numero);
+        if (!numero)
+            continue; // neither grant nor denial
+        if (exclusao == 0)
             Permissoes.append(codigo);
-        else if (fl.toInt() == 1)
+        else if (exclusao == 1)
             Negacoes.append(codigo);
     }
 }
@@ -538,12 +553,14 @@ int tagDe(const QObject *o)
 
 void TGeral::DesabilitaOperacoes(QWidget *janela)
 {
+    // Only items carrying an operation code other than 0 are this function's:
+    // a control without a code (or with 0) keeps the state its window gave it.
     if (!janela)
         return;
     const bool livre = ServidorLivre();
     QList<QObject *> itens;
     for (QObject *o : janela->findChildren<QObject *>())
-        if (o->property("tag").isValid() && (qobject_cast<QAction *>(o) || qobject_cast<QWidget *>(o)))
+        if ((qobject_cast<QAction *>(o) || qobject_cast<QWidget *>(o)) && tagDe(o) != 0)
             itens.append(o);
     auto habilita = [](QObject *o, bool sim) {
         if (auto *a = qobject_cast<QAction *>(o))
@@ -553,18 +570,11 @@ void TGeral::DesabilitaOperacoes(QWidget *janela)
     };
     if (!livre)
         for (QObject *o : std::as_const(itens))
-            if (tagDe(o) != 0)
-                habilita(o, false);
-    if (Nome == QStringLiteral("PORTA ABERTA") || idUsuario == 0 || livre)
+            habilita(o, false);
+    if (Nome == QStringLiteral("PORTA ABERTA") || idUsuario <= 0 || livre)
         return;
-    for (QObject *o : std::as_const(itens)) {
-        const int tag = tagDe(o);
-        const QString texto = QString::number(tag);
-        bool sim = tag == 0 || Permissoes.contains(texto);
-        if (tag != 0 && Negacoes.contains(texto))
-            sim = false;
-        habilita(o, sim);
-    }
+    for (QObject *o : std::as_const(itens))
+        habilita(o, Permitido(tagDe(o)));
 }
 
 bool TGeral::Permitido(int codigo) const

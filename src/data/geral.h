@@ -111,6 +111,8 @@ public:
     // --- database helpers ---
     TConfigConexao ConfigConexao() const;
     bool ConectaBD(QString &erro);
+    // Sets a query up for one fast read (forward-only).
+    static void PreparaQueryRapida(TConsulta &consulta);
     QVariant Volte(const QString &sql, const QString &coluna, const QVariantMap &valores = {});
     QVariant Volte(const QString &sql, const QString &coluna, const QVariant &padrao, const QVariantMap &valores);
     QDateTime DataServidor();

@@ -107,7 +107,7 @@ QNetworkRequest THttp::pedido(const QUrl &url, const Cabecalhos &cabecalhos) con
     return req;
 }
 
-void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progresso &progresso,
+void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progresso &aoProgredir,
                    const std::function<QString(QNetworkReply *)> &aoReceber)
 {
     QPointer<QNetworkReply> r(reply);
@@ -127,9 +127,9 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
         emit transferenciaIniciada(tamanho.isValid() ? tamanho.toLongLong() : -1);
     });
     connect(reply, &QNetworkReply::downloadProgress, &laco, [&](qint64 recebidos, qint64 total) {
-        emit this->progresso(recebidos, total); // the signal, not the parameter of the same name
-        if (progresso)
-            progresso(recebidos, total);
+        emit this->progresso(recebidos, total);
+        if (aoProgredir)
+            aoProgredir(recebidos, total);
     });
     if (aoReceber)
         connect(reply, &QNetworkReply::readyRead, &laco, [&]() {
@@ -163,7 +163,7 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
     emit transferenciaConcluida();
 }
 
-void THttp::baixaArquivo(const QString &endereco, const QString &arquivo, const Progresso &progresso)
+void THttp::baixaArquivo(const QString &endereco, const QString &arquivo, const Progresso &aoProgredir)
 {
     const QUrl u = url(endereco);
     // Written beside the target and renamed over it only when complete.
@@ -174,7 +174,7 @@ void THttp::baixaArquivo(const QString &endereco, const QString &arquivo, const 
                            .arg(QFileInfo(arquivo).absoluteFilePath(), destino.errorString()));
     QNetworkReply *r = m_rede->get(pedido(u, {}));
     try {
-        espera(r, endereco, progresso, [&destino](QNetworkReply *reply) -> QString {
+        espera(r, endereco, aoProgredir, [&destino](QNetworkReply *reply) -> QString {
             const QByteArray pedaco = reply->readAll();
             if (destino.write(pedaco) != pedaco.size())
                 return QStringLiteral("Não foi possível gravar o arquivo %1: %2")
@@ -190,12 +190,12 @@ void THttp::baixaArquivo(const QString &endereco, const QString &arquivo, const 
                            .arg(QFileInfo(arquivo).absoluteFilePath(), destino.errorString()));
 }
 
-QByteArray THttp::obtem(const QString &endereco, const Progresso &progresso)
+QByteArray THttp::obtem(const QString &endereco, const Progresso &aoProgredir)
 {
     const QUrl u = url(endereco);
     QByteArray corpo;
     QNetworkReply *r = m_rede->get(pedido(u, {}));
-    espera(r, endereco, progresso, [&corpo](QNetworkReply *reply) -> QString {
+    espera(r, endereco, aoProgredir, [&corpo](QNetworkReply *reply) -> QString {
         corpo += reply->readAll();
         return {};
     });

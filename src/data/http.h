@@ -63,9 +63,9 @@ public:
     // GET of `endereco` into the file `arquivo`. The file is replaced only when
     // the whole body arrived with a success status; on any failure it is left
     // as it was (and no partial file is created).
-    void baixaArquivo(const QString &endereco, const QString &arquivo, const Progresso &progresso = {});
+    void baixaArquivo(const QString &endereco, const QString &arquivo, const Progresso &aoProgredir = {});
     // GET of `endereco` into memory.
-    QByteArray obtem(const QString &endereco, const Progresso &progresso = {});
+    QByteArray obtem(const QString &endereco, const Progresso &aoProgredir = {});
     // POST of a multipart/form-data body with the parts in the given order;
     // returns the body of the answer.
     QByteArray enviaFormulario(const QString &endereco, const QList<Parte> &partes,
@@ -97,7 +97,7 @@ private:
     // Waits for the reply and deletes it; raises ErroHttp on failure.
     // `aoReceber` takes each piece of the body as it arrives and returns an
     // error text to abort the transfer (a local file that cannot be written).
-    void espera(QNetworkReply *reply, const QString &endereco, const Progresso &progresso,
+    void espera(QNetworkReply *reply, const QString &endereco, const Progresso &aoProgredir,
                 const std::function<QString(QNetworkReply *)> &aoReceber);
     QNetworkRequest pedido(const QUrl &url, const Cabecalhos &cabecalhos) const;
 

@@ -1,6 +1,13 @@
 #include "ui/simples.h"
 
+#include "data/erros.h"
+#include "data/geral.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -22,12 +29,71 @@ void TfrmSimples::centraliza(QWidget *sobre)
     m_centralizada = true;
 }
 
+void TfrmSimples::fechaJanela(int resultado)
+{
+    done(resultado);
+}
+
+void TfrmSimples::done(int resultado)
+{
+    // Inside the main frame the window lives in a QMdiSubWindow: closing only
+    // the inner widget would leave an empty frame behind.
+    QPointer<QMdiSubWindow> moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QDialog::done(resultado);
+    if (moldura)
+        moldura->close();
+}
+
+void TfrmSimples::protegido(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const ErroVelto &e) {
+        mostraErroInesperado(e.mensagem());
+    } catch (const std::exception &e) {
+        mostraErroInesperado(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TfrmSimples::mostraErroInesperado(const QString &mensagem)
+{
+    // As the program's application-wide handler does: cursor and busy overlay
+    // first, so that the box is seen and the program is usable afterwards.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (TGeral *s = SessaoAtual()) {
+        s->CarregandoFechar();
+        s->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: ") + u'\n' + mensagem, true);
+    }
+}
+
 void TfrmSimples::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) {
+    if (!e->spontaneous() && !m_mostrada) {
+        m_mostrada = true;
         if (!m_centralizada && !parentWidget() && isWindow())
             centraliza();
-        FormShow();
+        protegido([this] { FormShow(); });
     }
+}
+
+void TfrmSimples::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    // A child of the main frame is hidden while its frame is minimised; that
+    // is not the end of its showing.
+    auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!e->spontaneous() && !(moldura && moldura->isMinimized()))
+        m_mostrada = false;
+}
+
+void TfrmSimples::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !(e->modifiers() & ~(Qt::KeypadModifier))) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }

@@ -6,6 +6,7 @@
 #include "data/erros.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -33,6 +34,7 @@ TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
         m_dm->defineRelogio(&m_sessao->relogio());
         TConfigConexao c = m_sessao->ConfigConexao();
         c.dadosDemo = opcoes.demo;
+        c.duravel = false; // a throw-away database: no disk syncs
         if (!m_dm->conecta(c, &erro))
             qFatal("banco embutido: %s", qPrintable(erro));
     }
@@ -94,7 +96,16 @@ void AoAbrirModal(std::function<void(QWidget *)> acao)
         if (QWidget *w = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> janela(w);
             acao(w);
+            // A check that failed inside the action returned early: close the
+            // window so the test ends with its failure instead of hanging.
+            if (QTest::currentTestFailed() && janela && janela->isVisible()) {
+                if (auto *d = qobject_cast<QDialog *>(janela.data()))
+                    d->reject();
+                else
+                    janela->close();
+            }
         }
     });
     timer->start();

@@ -31,7 +31,8 @@ TServidorWeb::TServidorWeb(const QString &raiz) : m_raiz(raiz.isEmpty() ? m_dirP
     QDir().mkpath(m_raiz);
     m_processo.setProgram(QStringLiteral(VELTO_WEBSTANDIN));
     m_processo.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--root"), m_raiz,
-                             QStringLiteral("--host"), QStringLiteral("127.0.0.1")});
+                             QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                             QStringLiteral("--exit-on-stdin-eof")});
     m_processo.setProcessChannelMode(QProcess::SeparateChannels);
     m_processo.start();
     if (!m_processo.waitForStarted(10000)) {

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <memory>
@@ -147,6 +148,24 @@ bool segmentosSeguros(const QString &caminho, QStringList *segmentos)
     return true;
 }
 
+// Writes `corpo` in `partes` pieces, `intervalo` ms apart, then closes.
+void enviaEmPartes(QTcpSocket *s, const QByteArray &corpo, int partes, int intervalo)
+{
+    const qsizetype tamanho = (corpo.size() + partes - 1) / qMax(1, partes);
+    auto *timer = new QTimer(s);
+    auto posicao = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, s, [s, corpo, tamanho, posicao, timer]() {
+        if (*posicao >= corpo.size()) {
+            timer->stop();
+            s->disconnectFromHost();
+            return;
+        }
+        s->write(corpo.mid(*posicao, qMax<qsizetype>(1, tamanho)));
+        *posicao += qMax<qsizetype>(1, tamanho);
+    });
+    timer->start(intervalo);
+}
+
 } // namespace
 
 TServidorSubstituto::TServidorSubstituto(const QString &raiz, QObject *parent) : QObject(parent), m_raiz(raiz)
@@ -198,6 +217,10 @@ void TServidorSubstituto::novaConexao()
                 }
                 cab += "Connection: close\r\n\r\n";
                 s->write(cab);
+                if (r.modo == Resposta::Modo::Lento) {
+                    enviaEmPartes(s, r.corpo, 8, 50);
+                    return;
+                }
                 s->write(r.corpo);
                 s->disconnectFromHost();
             };
@@ -295,6 +318,12 @@ TServidorSubstituto::Resposta TServidorSubstituto::atende(Pedido &p)
     }
     if (caminho.startsWith("/ArquivosAnexados/"))
         return arquivo(caminho);
+    if (caminho.startsWith("/lento/ArquivosAnexados/")) {
+        Resposta r = arquivo(caminho.mid(6));
+        if (r.status == 200)
+            r.modo = Resposta::Modo::Lento;
+        return r;
+    }
     return resposta(404);
 }
 

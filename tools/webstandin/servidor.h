@@ -15,6 +15,8 @@ class QTcpSocket;
 //                                sgOperacao ("I" stores File as dsCaminho/nmArquivo
 //                                under the root, "D" deletes it)
 //   GET  /ArquivosAnexados/...   the stored files (path percent-decoded)
+//   GET  /lento/ArquivosAnexados/...  the same, sent in 8 pieces 50 ms apart
+//                                (so that a client sees several progress steps)
 //   GET  /Portal                 a small page
 //   GET  /erro/<status>          answers with that status
 //   GET  /erro/interrompe        announces a body and closes half-way
@@ -47,7 +49,7 @@ public:
         int status = 200;
         QByteArray tipo = "text/plain; charset=utf-8";
         QByteArray corpo;
-        enum class Modo { Normal, Interrompe, Silencio } modo = Modo::Normal;
+        enum class Modo { Normal, Interrompe, Silencio, Lento } modo = Modo::Normal;
     };
 
 private:

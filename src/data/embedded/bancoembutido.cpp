@@ -99,7 +99,7 @@ void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, b
 
 // The personnel database is created on its own handle, so its scripts use
 // unqualified names and its views stay inside it.
-void preparaFolha(const QString &arquivo, const TDMPai *dm)
+void preparaFolha(const QString &arquivo, const TDMPai *dm, bool duravel)
 {
     sqlite3 *h = nullptr;
     if (sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
@@ -110,7 +110,16 @@ void preparaFolha(const QString &arquivo, const TDMPai *dm)
     }
     registraFuncoes(h, dm);
     try {
+        exec(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const ErroBanco &e) {
+        sqlite3_close(h);
+        throw ErroBanco(QStringLiteral("O banco de dados de pessoal está corrompido ou não é um banco válido (%1): %2")
+                            .arg(arquivo, e.mensagem()));
+    }
+    try {
         exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (!duravel)
+            exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"));
         aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("folha"));
     } catch (...) {
         sqlite3_close(h);
@@ -152,7 +161,7 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
     const QString destino = novo ? arquivo + QStringLiteral(".criando") : arquivo;
     if (novo)
         QFile::remove(destino);
-    preparaFolha(arquivoFolha, dm);
+    preparaFolha(arquivoFolha, dm, config.duravel);
 
     auto abreEm = [&](const QString &caminho) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
@@ -173,6 +182,9 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         }
         exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
         exec(h, QStringLiteral("ATTACH DATABASE '%1' AS dbFolha").arg(QString(arquivoFolha).replace(u'\'', QStringLiteral("''"))));
+        if (!config.duravel)
+            exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; "
+                                   "PRAGMA dbFolha.synchronous = OFF; PRAGMA dbFolha.journal_mode = MEMORY"));
         return h;
     };
     auto visoesTemporarias = [&]() {

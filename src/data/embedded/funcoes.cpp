@@ -5,7 +5,9 @@
 #include "data/embedded/bancoembutido.h"
 #include "data/servicos.h"
 
+#include <QCollator>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <sqlite3.h>
 
@@ -350,11 +352,25 @@ void fnLike(sqlite3_context *ctx, int n, sqlite3_value **a)
     sqlite3_result_int(ctx, casa(texto(a[0]), 0, texto(a[1]), 0, escape) ? 1 : 0);
 }
 
+// The NOCASE collation, as the server's case-insensitive, accent-sensitive
+// collation: "ação" = "AÇÃO" but not "acao"; accented letters sort with their
+// base letter (Portuguese order), not after 'z'.
 int comparaSemCaixa(void *, int n1, const void *p1, int n2, const void *p2)
 {
+    static thread_local const QCollator colacao = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
     const QString a = QString::fromUtf8(static_cast<const char *>(p1), n1);
     const QString b = QString::fromUtf8(static_cast<const char *>(p2), n2);
-    return QString::compare(a.toCaseFolded(), b.toCaseFolded(), Qt::CaseSensitive);
+    const int r = colacao.compare(a, b);
+    if (r != 0)
+        return r < 0 ? -1 : 1;
+    // Texts the collation cannot tell apart but that differ by more than
+    // case keep a stable order, so that equality means "same but for case".
+    const int f = QString::compare(a.toCaseFolded(), b.toCaseFolded(), Qt::CaseSensitive);
+    return f < 0 ? -1 : f > 0 ? 1 : 0;
 }
 
 } // namespace

@@ -1,0 +1,445 @@
+#include "ui/cadsp.h"
+
+#include "data/dm.h"
+#include "data/erros.h"
+#include "ui/gradedados.h"
+#include "ui/icones.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+TfrmCad_SP::TfrmCad_SP(QWidget *parent) : TfrmCad(parent)
+{
+    montaTela();
+    resize(694, 455 + ToolBar1->sizeHint().height());
+}
+
+TfrmCad_SP::~TfrmCad_SP() = default;
+
+void TfrmCad_SP::montaTela()
+{
+    PGC = new QTabWidget(this);
+    PGC->setObjectName(QStringLiteral("PGC"));
+    PGC->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 75px; min-height: 19px; }"));
+    layout()->addWidget(PGC);
+
+    // list tab
+    tbsLista = new QWidget;
+    tbsLista->setObjectName(QStringLiteral("tbsLista"));
+    auto *lista = new QVBoxLayout(tbsLista);
+    lista->setContentsMargins(4, 4, 4, 4);
+    lista->setSpacing(4);
+
+    PNL = new QWidget(tbsLista);
+    PNL->setObjectName(QStringLiteral("PNL"));
+    PNL->setFixedHeight(40);
+    auto *topo = new QHBoxLayout(PNL);
+    topo->setContentsMargins(4, 2, 4, 2);
+    auto *lblLocalizaPor = new QLabel(QStringLiteral("Localizar por:"), PNL);
+    cmbLocalizaPor = new QComboBox(PNL);
+    cmbLocalizaPor->setObjectName(QStringLiteral("cmbLocalizaPor"));
+    cmbLocalizaPor->setFixedWidth(156);
+    lblLocalizaPor->setBuddy(cmbLocalizaPor);
+    auto *lblInformacao = new QLabel(QStringLiteral("Informação a ser pesquisada:"), PNL);
+    EdtTextoLocaliza = new QLineEdit(PNL);
+    EdtTextoLocaliza->setObjectName(QStringLiteral("EdtTextoLocaliza"));
+    EdtTextoLocaliza->setToolTip(QStringLiteral("Deve se Informar o que se deseja Pesquisar"));
+    lblInformacao->setBuddy(EdtTextoLocaliza);
+    BtnLocaliza = new QPushButton(IconeCadastro(TIcone::Localiza), QStringLiteral("Localiza"), PNL);
+    BtnLocaliza->setObjectName(QStringLiteral("BtnLocaliza"));
+    BtnLocaliza->setAutoDefault(false);
+    lblQtdResultado = new QLabel(QStringLiteral("Qtd:"), PNL);
+    lblQtdResultado->setObjectName(QStringLiteral("lblQtdResultado"));
+    lblQtdResultado->setMinimumWidth(70);
+    topo->addWidget(lblLocalizaPor);
+    topo->addWidget(cmbLocalizaPor);
+    topo->addSpacing(8);
+    topo->addWidget(lblInformacao);
+    topo->addWidget(EdtTextoLocaliza, 1);
+    topo->addWidget(BtnLocaliza);
+    topo->addSpacing(8);
+    topo->addWidget(lblQtdResultado);
+    lista->addWidget(PNL);
+
+    dbg = new TGradeDados(tbsLista);
+    dbg->setObjectName(QStringLiteral("dbg"));
+    lista->addWidget(dbg, 1);
+
+    pnlBaixo = new QWidget(tbsLista);
+    pnlBaixo->setObjectName(QStringLiteral("pnlBaixo"));
+    pnlBaixo->setFixedHeight(41);
+    auto *baixo = new QHBoxLayout(pnlBaixo);
+    baixo->setContentsMargins(4, 4, 4, 4);
+    baixo->addStretch();
+    btnOK = new QPushButton(IconeCadastro(TIcone::OK), QStringLiteral("OK"), pnlBaixo);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(false);
+    btnOK->setMinimumWidth(90);
+    baixo->addWidget(btnOK);
+    pnlBaixo->hide();
+    lista->addWidget(pnlBaixo);
+
+    // data tab: the register's controls
+    tbsDados = new QWidget;
+    tbsDados->setObjectName(QStringLiteral("tbsDados"));
+
+    PGC->addTab(tbsLista, QStringLiteral("&Lista"));
+    PGC->addTab(tbsDados, QStringLiteral("&Dados"));
+
+    connect(PGC, &QTabWidget::currentChanged, this, [this](int) {
+        protegido([this] {
+            if (PGC->currentWidget() == tbsDados)
+                tbsDadosShow();
+            else if (PGC->currentWidget() == tbsLista)
+                tbsListaShow();
+        });
+    });
+    connect(BtnLocaliza, &QPushButton::clicked, this, [this] { protegido([this] { btnLocalizaClick(); }); });
+    connect(EdtTextoLocaliza, &QLineEdit::returnPressed, this, [this] { protegido([this] { btnLocalizaClick(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { protegido([this] { btnOKClick(); }); });
+    connect(dbg, &TGradeDados::escolhido, this, [this] { protegido([this] { dbgDblClick(); }); });
+}
+
+void TfrmCad_SP::InsereControle(QWidget *controle, const QString &rotulo, QWidget *pagina)
+{
+    // A page laid out by Controle holds a form (label beside control) no wider
+    // than a comfortable line, at the top left of the page.
+    QFormLayout *form = m_formularios.value(pagina);
+    if (!form && !pagina->layout()) {
+        auto *caixa = new QVBoxLayout(pagina);
+        caixa->setContentsMargins(12, 12, 12, 12);
+        auto *corpo = new QWidget(pagina);
+        corpo->setMaximumWidth(620);
+        form = new QFormLayout(corpo);
+        form->setContentsMargins(0, 0, 0, 0);
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        caixa->addWidget(corpo);
+        caixa->addStretch();
+        m_formularios.insert(pagina, form);
+    }
+    if (form)
+        form->addRow(rotulo, controle);
+    else if (auto *caixa = qobject_cast<QBoxLayout *>(pagina->layout()))
+        caixa->addWidget(controle);
+    else
+        pagina->layout()->addWidget(controle);
+}
+
+// ---------------------------------------------------------------------------
+// helpers for registers
+
+void TfrmCad_SP::DefineProcedimentos(const QString &tabela)
+{
+    DefineProcedimentos(QStringLiteral("SPI") + tabela, QStringLiteral("SPU") + tabela, QStringLiteral("SPD") + tabela);
+}
+
+void TfrmCad_SP::DefineProcedimentos(const QString &spi, const QString &spu, const QString &spd)
+{
+    SPI = std::make_unique<TProcedimento>(spi);
+    SPU = std::make_unique<TProcedimento>(spu);
+    SPD = std::make_unique<TProcedimento>(spd);
+}
+
+void TfrmCad_SP::LocalizarPor(const QStringList &criterios)
+{
+    cmbLocalizaPor->clear();
+    cmbLocalizaPor->addItems(criterios);
+    cmbLocalizaPor->setCurrentIndex(criterios.isEmpty() ? -1 : 0);
+}
+
+QString TfrmCad_SP::Top100() const
+{
+    return Localizando() || !DM() ? QString() : DM()->dialeto().top(100);
+}
+
+QString TfrmCad_SP::Limite100() const
+{
+    return Localizando() || !DM() ? QString() : DM()->dialeto().limite(100);
+}
+
+bool TfrmCad_SP::FiltraChave(bool PreencherCampos) const
+{
+    return Op == TOperacao::i || Op == TOperacao::u || PreencherCampos;
+}
+
+int TfrmCad_SP::Criterio() const
+{
+    return cmbLocalizaPor->currentIndex();
+}
+
+QString TfrmCad_SP::EscapaLike(const QString &texto)
+{
+    return TDialeto::escapaLike(texto);
+}
+
+QString TfrmCad_SP::TextoContem() const
+{
+    return TDialeto::contem(EdtTextoLocaliza->text());
+}
+
+QVariant TfrmCad_SP::Campo(const QString &campo) const
+{
+    return dbg->valor(campo);
+}
+
+bool TfrmCad_SP::QryVazia() const
+{
+    return dbg->vazia();
+}
+
+int TfrmCad_SP::QtdLinhas() const
+{
+    return dbg->linhas();
+}
+
+void TfrmCad_SP::AdicionaColuna(const QString &campo, const QString &titulo, int largura,
+                                TFormatoColunaDbGrid formato)
+{
+    TGeral::AdicionaColuna(campo, titulo, largura, dbg, formato);
+}
+
+// ---------------------------------------------------------------------------
+// steps
+
+void TfrmCad_SP::AbreQRY(bool PreencherCampos)
+{
+    QRY.limpa();
+    MontaQry(PreencherCampos);
+    if (QRY.texto().trimmed().isEmpty()) {
+        dbg->limpa();
+        return;
+    }
+    QRY.abre();
+    dbg->carrega(QRY);
+    QRY.fecha();
+}
+
+void TfrmCad_SP::MostraQtd()
+{
+    lblQtdResultado->setText(QStringLiteral("Qtd.: ") + QString::number(QtdLinhas()));
+}
+
+void TfrmCad_SP::HabilitaDados(bool sim)
+{
+    tbsDados->setEnabled(sim);
+}
+
+void TfrmCad_SP::MostraDados()
+{
+    if (PGC->currentWidget() == tbsDados)
+        tbsDadosShow();
+    else
+        PGC->setCurrentWidget(tbsDados);
+}
+
+void TfrmCad_SP::FormShow()
+{
+    TfrmCad::FormShow();
+    AplicaPermissoes();
+    PGC->setCurrentWidget(tbsLista);
+    cmbLocalizaPor->setCurrentIndex(cmbLocalizaPor->count() > 0 ? 0 : -1);
+    SelecionaPrimeiraPagina();
+    RetornaDados();
+    Operacao(TOperacao::b);
+    AbreQRY(false);
+    lblQtdResultado->clear();
+    SetVisible();
+    pnlBaixo->setVisible(Secundaria);
+    EdtTextoLocaliza->setFocus();
+}
+
+void TfrmCad_SP::btnLocalizaClick()
+{
+    if (EdtTextoLocaliza->text().isEmpty()) {
+        Sessao().MSG_OK(QStringLiteral("Informe o que se desejar Pesquisar."));
+        return;
+    }
+    Op = TOperacao::l;
+    try {
+        AbreQRY(false);
+    } catch (...) {
+        Op = TOperacao::b;
+        throw;
+    }
+    MostraQtd();
+    Op = TOperacao::b;
+    SetVisible();
+}
+
+void TfrmCad_SP::tbsListaShow()
+{
+    dbg->setFocus();
+}
+
+void TfrmCad_SP::tbsDadosShow()
+{
+    if (Op == TOperacao::i) {
+        HabilitaDados(true);
+        Limpa();
+    } else if (Op == TOperacao::u) {
+        HabilitaDados(true);
+        SetFields();
+    } else {
+        HabilitaDados(false);
+        SetFields();
+    }
+    if (tbsDados->isEnabled())
+        Foco();
+}
+
+void TfrmCad_SP::dbgDblClick()
+{
+    if (QryVazia())
+        return;
+    if (Secundaria)
+        btnOKClick();
+    else
+        PGC->setCurrentWidget(tbsDados);
+}
+
+void TfrmCad_SP::tbtIncluiClick()
+{
+    TfrmCad::tbtIncluiClick();
+    if (NaoInclui)
+        return;
+    MostraDados();
+}
+
+void TfrmCad_SP::tbtAlteraClick()
+{
+    TfrmCad::tbtAlteraClick();
+    if (NaoAltera)
+        return;
+    if (QryVazia()) { // nothing listed: no record to change
+        Operacao(TOperacao::b);
+        return;
+    }
+    MostraDados();
+}
+
+void TfrmCad_SP::tbtCancelaClick()
+{
+    TfrmCad::tbtCancelaClick();
+    HabilitaDados(false);
+}
+
+void TfrmCad_SP::limpaSaidas(TProcedimento &p)
+{
+    // Values handed back by the previous call must not go in again.
+    for (const auto &par : p.parametros())
+        if (par.direcao != TProcedimento::Entrada)
+            p.defineValor(par.nome, QVariant());
+}
+
+TProcedimento &TfrmCad_SP::procedimento(const std::unique_ptr<TProcedimento> &p, const char *qual)
+{
+    if (!p)
+        throw ErroVelto(QStringLiteral("O procedimento %1 desta janela não foi definido.").arg(QLatin1String(qual)));
+    return *p;
+}
+
+bool TfrmCad_SP::GravaRegistro()
+{
+    if (Op == TOperacao::i) {
+        TProcedimento &sp = procedimento(SPI, "SPI");
+        limpaSaidas(sp);
+        SetInsert();
+        sp.executa();
+        if (sp.retorno() == -1) {
+            Sessao().MSG_OK(QStringLiteral("Tentativa de Inserir falhou!"), true);
+            return false;
+        }
+        SetKey();
+    } else if (Op == TOperacao::u) {
+        TProcedimento &sp = procedimento(SPU, "SPU");
+        limpaSaidas(sp);
+        SetUpdate();
+        sp.executa();
+        if (sp.retorno() == -1) {
+            Sessao().MSG_OK(QStringLiteral("Tentativa de Alterar falhou!"), true);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmCad_SP::tbtGravaClick()
+{
+    try {
+        // A refused write keeps the record being edited, so the user can
+        // correct it or cancel; nothing was saved, so the list stays as it is.
+        if (GravaRegistro())
+            AposGravar();
+    } catch (const ErroVelto &e) {
+        Sessao().MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: ") + QStringLiteral("\n\n") + e.mensagem(),
+                        true);
+    }
+}
+
+void TfrmCad_SP::tbtExcluiClick()
+{
+    TfrmCad::tbtExcluiClick();
+    if (NaoExclui)
+        return;
+    if (QryVazia()) { // nothing listed: no record to delete
+        Operacao(TOperacao::b);
+        return;
+    }
+    MostraDados();
+    if (Sessao().MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este cadastro?")) == IServicos::mrYes) {
+        try {
+            TProcedimento &sp = procedimento(SPD, "SPD");
+            limpaSaidas(sp);
+            SetDelete();
+            sp.executa();
+            if (sp.retorno() == -1) {
+                Sessao().MSG_OK(QStringLiteral("Tentativa de Excluir falhou!"), true);
+            } else {
+                AbreQRY(true);
+                MostraQtd();
+                SetVisible();
+            }
+        } catch (...) {
+            tbtCancelaClick();
+            throw; // to the program's error box
+        }
+    }
+    AposExcluir();
+}
+
+void TfrmCad_SP::AposGravar()
+{
+    AbreQRY(true); // the list shows the saved record
+    MostraQtd();
+    SetVisible();
+    Op = TOperacao::b;
+    HabilitaDados(false);
+    TfrmCad::tbtGravaClick(); // browse button state
+    if (Secundaria)
+        btnOKClick();
+}
+
+void TfrmCad_SP::AposExcluir()
+{
+    Operacao(TOperacao::b);
+    PGC->setCurrentWidget(tbsLista);
+    HabilitaDados(false);
+}
+
+void TfrmCad_SP::btnOKClick()
+{
+    if (QryVazia()) // nothing to choose
+        return;
+    SetFields();
+    Sessao().Coringa = QString::number(ChaveID);
+    fechaJanela(QDialog::Accepted);
+}

@@ -1,0 +1,152 @@
+#pragma once
+#include "data/consulta.h"
+#include "data/geral.h"
+#include "data/procedimento.h"
+#include "ui/cad.h"
+
+#include <QHash>
+
+#include <memory>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TGradeDados;
+
+// The register of one table: a list tab that shows the rows of one query and
+// searches them, a data tab with the register's controls, and the record
+// toolbar whose insert, change and delete run the register's three stored
+// procedures. The form owns the order of events; a register fills nine hooks
+// and declares its controls:
+//
+//   MontaQry(PreencherCampos)  writes the list query into QRY (not opened):
+//                              Top100()/Limite100() unless locating; the key
+//                              filter when FiltraChave(PreencherCampos); when
+//                              Localizando(), the criterion Criterio() with
+//                              the search text TextoContem() (LIKE, bound)
+//   RetornaDados               fills the lookup lists of the data tab
+//   SetVisible                 chooses the grid's columns (AdicionaColuna)
+//   SetInsert / SetUpdate      sets the parameters of SPI / SPU from the controls
+//   SetDelete                  sets the key parameter of SPD
+//   SetKey                     reads the new key of SPI into ChaveID
+//   SetFields                  ChaveID and the controls from the current row
+//   Foco                       focuses the first data control
+//
+// Opened by CriaFormSP (Secundaria) it is a picker: OK, double click or Enter
+// on a row, or saving a new record, leaves the chosen key in Sessao().Coringa
+// and closes the window with result OK.
+class TfrmCad_SP : public TfrmCad {
+    Q_OBJECT
+public:
+    explicit TfrmCad_SP(QWidget *parent = nullptr);
+    ~TfrmCad_SP() override;
+
+    QTabWidget *PGC = nullptr;
+    QWidget *tbsLista = nullptr;
+    QWidget *tbsDados = nullptr;
+    QWidget *PNL = nullptr;
+    QComboBox *cmbLocalizaPor = nullptr;
+    QLineEdit *EdtTextoLocaliza = nullptr;
+    QPushButton *BtnLocaliza = nullptr;
+    QLabel *lblQtdResultado = nullptr;
+    TGradeDados *dbg = nullptr;
+    QWidget *pnlBaixo = nullptr;
+    QPushButton *btnOK = nullptr;
+
+    // The list query and the register's procedures.
+    TConsulta QRY;
+    std::unique_ptr<TProcedimento> SPI, SPU, SPD;
+
+    int ChaveID = 0;
+    bool Secundaria = false;  // opened as a picker
+    bool Consulta = false;
+
+public slots:
+    void tbsListaShow();
+    virtual void tbsDadosShow();
+    virtual void dbgDblClick();
+    void btnLocalizaClick();
+    void btnOKClick();
+    void tbtIncluiClick() override;
+    void tbtAlteraClick() override;
+    void tbtCancelaClick() override;
+    void tbtGravaClick() override;
+    void tbtExcluiClick() override;
+
+protected:
+    // --- the nine hooks (each does nothing here) ---
+    virtual void MontaQry(bool PreencherCampos) { Q_UNUSED(PreencherCampos) }
+    virtual void RetornaDados() {}
+    virtual void SetVisible() {}
+    virtual void SetInsert() {}
+    virtual void SetUpdate() {}
+    virtual void SetDelete() {}
+    virtual void SetKey() {}
+    virtual void SetFields() {}
+    virtual void Foco() {}
+
+    // --- what registers use ---
+    // SPI/SPU/SPD + table (or three names).
+    void DefineProcedimentos(const QString &tabela);
+    void DefineProcedimentos(const QString &spi, const QString &spu, const QString &spd);
+    // The items of "Localizar por:" (the first is chosen when the form opens).
+    void LocalizarPor(const QStringList &criterios);
+    bool Localizando() const { return Op == TOperacao::l; }
+    // "TOP 100 " / " LIMIT 100" of the dialect, or nothing while locating.
+    QString Top100() const;
+    QString Limite100() const;
+    // The list is restricted to ChaveID while inserting, updating or filling.
+    bool FiltraChave(bool PreencherCampos) const;
+    // Index of the chosen search criterion.
+    int Criterio() const;
+    // The search text as a LIKE pattern "contains", its wildcards escaped.
+    QString TextoContem() const;
+    // Escapes %, _ and [ for the server's LIKE pattern language (TDialeto::escapaLike).
+    static QString EscapaLike(const QString &texto);
+    // A field of the list's current row (null with no row).
+    QVariant Campo(const QString &campo) const;
+    bool QryVazia() const;
+    int QtdLinhas() const;
+    // Adds a column to the grid (from SetVisible).
+    void AdicionaColuna(const QString &campo, const QString &titulo, int largura,
+                        TFormatoColunaDbGrid formato = TSemFormato);
+    // Creates a control named `nome` on a data page (default: PaginaCampos()),
+    // one row of the page's form with `rotulo` beside it.
+    template<typename T>
+    T *Controle(const QString &rotulo, const QString &nome, QWidget *pagina = nullptr)
+    {
+        QWidget *p = pagina ? pagina : PaginaCampos();
+        T *w = new T(p);
+        w->setObjectName(nome);
+        InsereControle(w, rotulo, p);
+        return w;
+    }
+    void InsereControle(QWidget *controle, const QString &rotulo, QWidget *pagina);
+    // Where the register's controls go: the data tab.
+    virtual QWidget *PaginaCampos() const { return tbsDados; }
+
+    // --- steps of the form ---
+    void FormShow() override;
+    // Runs MontaQry and opens the list (grid columns reset; SetVisible not run).
+    void AbreQRY(bool PreencherCampos);
+    void MostraQtd();
+    // Insert or update by the mode; false (message shown) when refused.
+    bool GravaRegistro();
+    // Enables or disables the data tab (the master-detail form keeps it on).
+    virtual void HabilitaDados(bool sim);
+    virtual void SelecionaPrimeiraPagina() {}
+    // What follows a successful save, and the end of a delete.
+    virtual void AposGravar();
+    virtual void AposExcluir();
+    // Shows the data tab: its show handler runs at once when it is already the active page.
+    void MostraDados();
+
+private:
+    void montaTela();
+    QHash<QWidget *, QFormLayout *> m_formularios;
+    static void limpaSaidas(TProcedimento &p);
+    TProcedimento &procedimento(const std::unique_ptr<TProcedimento> &p, const char *qual);
+};
