@@ -61,6 +61,9 @@ class TstPrincipal : public QObject {
 private slots:
     void initTestCase()
     {
+        // The program's own windows are registered with the first environment;
+        // the stand-in replaces the real planning register after that.
+        { TAmbienteTeste registro({.demo = false, .conectar = false}); }
         RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"),
                                   [] { m_ultimoResultado = CriaForm<TfrmTesteRegistro>(false); });
     }
