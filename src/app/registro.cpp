@@ -7,6 +7,7 @@
 #include "app/mensagens.h"
 #include "app/sobre.h"
 #include "app/versoes.h"
+#include "planning/cadplanejamento.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -23,4 +24,5 @@ void RegistraModulos()
     Ganchos().novidades = [] { TfrmBoasVindas::Mostra(); };
     Ganchos().mensagens = [] { MostraMensagens(); };
     RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"), [] { CriaForm<TfrmCadPlanejamento>(false); });
 }

@@ -1,0 +1,342 @@
+#include "planning/cadplanejamento.h"
+
+#include "data/consulta.h"
+#include "data/dm.h"
+#include "data/geral.h"
+#include "planning/consultasplanejamento.h"
+#include "planning/delegatepercentual.h"
+#include "ui/dataedit.h"
+#include "ui/gradedados.h"
+
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+// A combo box's key, or null when nothing or its first entry is chosen.
+QVariant chaveOuNulo(const QComboBox *cbb)
+{
+    return cbb->currentIndex() <= 0 ? QVariant() : QVariant(TGeral::CbbChave(cbb));
+}
+
+} // namespace
+
+TfrmCadPlanejamento::TfrmCadPlanejamento(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+{
+    setWindowTitle(QStringLiteral("Cadastro de Planejamento"));
+    QtdAbasFixas = 1;
+
+    const TGeral &s = Sessao();
+    visualizaTodos = s.Permitido(cdVisualizaTodos);
+    VisualizaTodosDepartamento = s.Permitido(cdVisualizaTodosDepartamento);
+    VisualizaSelecionado = s.Permitido(cdVisualizaSelecionado);
+    AlterarTodos = s.Permitido(cdAlterarTodos);
+    AlteraSomenteCadastros = s.Permitido(cdAlteraSomenteCadastros);
+    ExcluirTodos = s.Permitido(cdExcluirTodos);
+    AlteraTodosPontos = s.Permitido(cdAlteraTodosPontos);
+    AlteraPontosCadastros = s.Permitido(cdAlteraPontosCadastros);
+
+    defineTag(tbtInclui, cdInclui);
+    defineTag(tbtAltera, cdAltera);
+    defineTag(tbtExclui, cdExclui);
+    LocalizarPor({QStringLiteral("Planejamento")});
+    DefineProcedimentos(QStringLiteral("vltPlanejamento"));
+    declaraParametros();
+
+    montaAtualLista();
+    montaPaginaPlanejamento();
+    montaPaginasDetalhe();
+    montaImprimir();
+    dbg->setItemDelegateForColumn(3, new TDelegatePercentual(dbg));
+
+    // The list shows current plans again every time it comes back.
+    connect(PGC, &QTabWidget::currentChanged, this, [this] {
+        if (PGC->currentWidget() == tbsLista)
+            chkAtual->setChecked(true);
+    });
+    connect(chkAtual, &QCheckBox::clicked, this, [this] { protegido([this] { atualClicado(); }); });
+    resize(900, 620);
+}
+
+QString TfrmCadPlanejamento::FormataPercentual(const QVariant &valor)
+{
+    return TDelegatePercentual::formata(valor);
+}
+
+void TfrmCadPlanejamento::declaraParametros()
+{
+    auto dados = [](TProcedimento &sp) {
+        sp.param(QStringLiteral("nmPlanejamento"), QMetaType::QString, QVariant())
+            .param(QStringLiteral("dsPlanejamento"), QMetaType::QString, QVariant())
+            .param(QStringLiteral("dtInicio"), QMetaType::QDateTime, QVariant())
+            .param(QStringLiteral("dtFim"), QMetaType::QDateTime, QVariant())
+            .param(QStringLiteral("flAtual"), QMetaType::Bool, QVariant())
+            .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, QVariant())
+            .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, QVariant())
+            .param(QStringLiteral("idRegional"), QMetaType::Int, QVariant())
+            .param(QStringLiteral("idEmpresa"), QMetaType::Int, QVariant())
+            .param(QStringLiteral("flPlanoAcao"), QMetaType::Bool, QVariant())
+            .param(QStringLiteral("idUsuarioGestor"), QMetaType::Int, QVariant());
+    };
+    SPI->param(QStringLiteral("idPlanejamento"), QMetaType::Int, QVariant(), TProcedimento::Saida);
+    dados(*SPI);
+    SPU->param(QStringLiteral("idPlanejamento"), QMetaType::Int, QVariant());
+    dados(*SPU);
+    SPD->param(QStringLiteral("idPlanejamento"), QMetaType::Int, QVariant());
+}
+
+// ---------------------------------------------------------------------------
+// hooks
+
+void TfrmCadPlanejamento::MontaQry(bool PreencherCampos)
+{
+    ConsultasPlanejamento::FiltroLista f;
+    using V = ConsultasPlanejamento::Visibilidade;
+    f.visibilidade = visualizaTodos ? V::Todos
+        : VisualizaTodosDepartamento ? V::Departamento
+        : VisualizaSelecionado       ? V::Selecionados
+                                     : V::Proprios;
+    f.idUsuario = Sessao().idUsuario;
+    f.limitar100 = !Localizando();
+    f.filtraChave = FiltraChave(PreencherCampos);
+    f.chave = ChaveID;
+    if (Localizando() && Criterio() == 0)
+        f.padraoNome = TextoContem();
+    f.soAtuais = chkAtual->isChecked();
+    ConsultasPlanejamento::MontaLista(QRY, f, DM()->dialeto());
+}
+
+void TfrmCadPlanejamento::RetornaDados()
+{
+    TfrmCad_SPMestreDetalhe::RetornaDados();
+    TGeral &s = Sessao();
+    TConsulta q;
+    ConsultasPlanejamento::MontaRegionais(q);
+    s.MontaCbb(QStringLiteral("--SELECIONE A REGIONAL --"), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
+               CmbRegional, q);
+    if (idRegional > 0)
+        CmbRegional->setCurrentIndex(TGeral::CbbIndiceDoObjeto(CmbRegional, idRegional));
+    ConsultasPlanejamento::MontaEmpresas(q);
+    s.MontaCbb(QStringLiteral("--SELECIONE A EMPRESA--"), QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"),
+               CmbEmpresa, q);
+    if (idEmpresa > 0)
+        CmbEmpresa->setCurrentIndex(TGeral::CbbIndiceDoObjeto(CmbEmpresa, idEmpresa));
+    ConsultasPlanejamento::MontaGestores(q, DM()->dialeto());
+    s.MontaCbb(QStringLiteral("-- SEM GESTOR --"), QStringLiteral("idUsuario"), QStringLiteral("Usuario"), cbbGestor, q);
+}
+
+void TfrmCadPlanejamento::SetVisible()
+{
+    AdicionaColuna(QStringLiteral("nmPlanejamento"), QStringLiteral("Planejamento"), 400);
+    AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), 70, TDateColumn);
+    AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), 70, TDateColumn);
+    AdicionaColuna(QStringLiteral("vlPercentual"), QStringLiteral("Percentual"), 60, TFloatColumn);
+    AdicionaColuna(QStringLiteral("Atual"), QStringLiteral("Atual"), 40);
+    AdicionaColuna(QStringLiteral("DtRegistroTela"), QStringLiteral("Dt. Registro"), 70);
+}
+
+void TfrmCadPlanejamento::preencheParametros(TProcedimento &sp)
+{
+    TGeral &s = Sessao();
+    sp.param(QStringLiteral("nmPlanejamento"), QMetaType::QString, edtNmPlanejamento->text())
+        .param(QStringLiteral("dsPlanejamento"), QMetaType::QString, mmoDsPlanejamento->toPlainText())
+        .param(QStringLiteral("idRegional"), QMetaType::Int, chaveOuNulo(CmbRegional))
+        .param(QStringLiteral("idEmpresa"), QMetaType::Int, chaveOuNulo(CmbEmpresa))
+        .param(QStringLiteral("dtInicio"), QMetaType::QDateTime, edtDtInicio->valor())
+        .param(QStringLiteral("dtFim"), QMetaType::QDateTime, edtDtFim->valor())
+        .param(QStringLiteral("flAtual"), QMetaType::Bool, chbFlAtual->isChecked())
+        .param(QStringLiteral("flPlanoAcao"), QMetaType::Bool, chkPlanoAcao->isChecked())
+        .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
+        .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario)
+        .param(QStringLiteral("idUsuarioGestor"), QMetaType::Int, chaveOuNulo(cbbGestor));
+}
+
+void TfrmCadPlanejamento::SetInsert()
+{
+    preencheParametros(*SPI);
+}
+
+void TfrmCadPlanejamento::SetUpdate()
+{
+    SPU->param(QStringLiteral("idPlanejamento"), QMetaType::Int, ChaveID);
+    preencheParametros(*SPU);
+}
+
+void TfrmCadPlanejamento::SetDelete()
+{
+    SPD->param(QStringLiteral("idPlanejamento"), QMetaType::Int, ChaveID);
+}
+
+void TfrmCadPlanejamento::SetKey()
+{
+    ChaveID = SPI->valor(QStringLiteral("idPlanejamento")).toInt();
+}
+
+void TfrmCadPlanejamento::SetFields()
+{
+    if (QryVazia())
+        return;
+    ChaveID = Campo(QStringLiteral("idPlanejamento")).toInt();
+    edtNmPlanejamento->setText(Campo(QStringLiteral("nmPlanejamento")).toString());
+    mmoDsPlanejamento->setPlainText(Campo(QStringLiteral("dsPlanejamento")).toString());
+    chbFlAtual->setChecked(Campo(QStringLiteral("flAtual")).toBool());
+    chkPlanoAcao->setChecked(Campo(QStringLiteral("flPlanoAcao")).toBool());
+    const QVariant regional = Campo(QStringLiteral("idRegional")), empresa = Campo(QStringLiteral("idEmpresa"));
+    idRegional = regional.isNull() ? 0 : regional.toInt();
+    idEmpresa = empresa.isNull() ? 0 : empresa.toInt();
+    edtDtInicio->defineValor(Campo(QStringLiteral("dtInicio")));
+    edtDtFim->defineValor(Campo(QStringLiteral("dtFim")));
+    lblUsuarioCadatroEData->setText(
+        QStringLiteral("Atualizado por: ") + Campo(QStringLiteral("nmUsuario")).toString().trimmed()
+        + QStringLiteral(" | Em: ")
+        + Campo(QStringLiteral("dtRegistro")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    lblPercentualPlanejamento->setText(QStringLiteral("Percentual:  ")
+                                       + FormataPercentual(Campo(QStringLiteral("vlPercentual"))));
+    RetornaDados();
+    selecionaGestor(Campo(QStringLiteral("idUsuarioGestor")));
+    AtualizaGrafico();
+}
+
+// The plan's manager; one who is no longer active stays listed (marked), so
+// saving the plan again keeps him.
+void TfrmCadPlanejamento::selecionaGestor(const QVariant &idUsuarioGestor)
+{
+    const int id = idUsuarioGestor.isNull() ? 0 : idUsuarioGestor.toInt();
+    int i = TGeral::CbbIndiceDoObjeto(cbbGestor, id);
+    if (i < 0 && id > 0) {
+        TConsulta q(QStringLiteral("Select nmUsuario, nmLogin From vwUsuario WITH (NOLOCK) Where idUsuario = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.abre();
+        if (q.proximo()) {
+            cbbGestor->addItem(q.valor(0).toString().trimmed() + QStringLiteral(" - ")
+                                   + q.valor(1).toString().trimmed() + QStringLiteral(" (inativo)"),
+                               id);
+            i = cbbGestor->count() - 1;
+        }
+    }
+    cbbGestor->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+void TfrmCadPlanejamento::Foco()
+{
+    edtNmPlanejamento->setFocus();
+    edtNmPlanejamento->selectAll();
+}
+
+void TfrmCadPlanejamento::AtualizaGrafico()
+{
+    serieStatus->clear();
+    if (QryVazia())
+        return;
+    TConsulta q;
+    ConsultasPlanejamento::MontaGraficoStatus(q, Campo(QStringLiteral("idPlanejamento")).toInt());
+    q.abre();
+    while (q.proximo()) {
+        QPieSlice *fatia = serieStatus->append(q.valor(0).toString().trimmed(), q.valor(1).toDouble());
+        fatia->setLabelVisible(false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// toolbar
+
+void TfrmCadPlanejamento::tbtIncluiClick()
+{
+    TfrmCad_SPMestreDetalhe::tbtIncluiClick();
+    if (NaoInclui)
+        return;
+    lblUsuarioCadatroEData->clear();
+    // A new plan has no activities yet.
+    serieStatus->clear();
+    lblPercentualPlanejamento->setText(QStringLiteral("Percentual: "));
+}
+
+// With 103027007 the user changes only the plans he registered (or saved
+// last), whether or not he also holds 103027006; with 103027006 alone, any
+// plan; with neither, nothing.
+void TfrmCadPlanejamento::tbtAlteraClick()
+{
+    if (AlteraSomenteCadastros) {
+        if (QryVazia())
+            return;
+        if (Campo(QStringLiteral("idUsuarioRegistro")).toInt() != Sessao().idUsuario) {
+            Sessao().MSG_OK(QStringLiteral("Sem Permissão Para Alterar Planejamento"));
+            return;
+        }
+        TfrmCad_SPMestreDetalhe::tbtAlteraClick();
+    } else if (AlterarTodos) {
+        TfrmCad_SPMestreDetalhe::tbtAlteraClick();
+    }
+}
+
+void TfrmCadPlanejamento::tbtGravaClick()
+{
+    if (edtNmPlanejamento->text().trimmed().isEmpty()) {
+        Sessao().MSG_OK(QStringLiteral("Informe o Nome do Planejamento"));
+        edtNmPlanejamento->setFocus();
+        return;
+    }
+    TfrmCad_SPMestreDetalhe::tbtGravaClick();
+}
+
+// Runs only after a save the database accepted: an action plan gets its
+// single action point then, and never a plan whose save failed.
+void TfrmCadPlanejamento::AposGravar()
+{
+    if ((Op == TOperacao::i || Op == TOperacao::u) && chkPlanoAcao->isChecked() && ChaveID > 0)
+        garantePontoAcaoUnica(ChaveID);
+    TfrmCad_SPMestreDetalhe::AposGravar();
+}
+
+void TfrmCadPlanejamento::garantePontoAcaoUnica(int idPlanejamento)
+{
+    TGeral &s = Sessao();
+    const int qtd = s.Volte(ConsultasPlanejamento::SqlQtdPontosAcaoUnica(), QStringLiteral("Qtd"), 0,
+                            {{QStringLiteral("idPlanejamento"), idPlanejamento}})
+                        .toInt();
+    if (qtd > 0)
+        return;
+    TProcedimento sp(QStringLiteral("SPIvltPontoPlanejamento"));
+    sp.param(QStringLiteral("idPontoPlanejamento"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
+        .param(QStringLiteral("dsPontoPlanejamento"), QMetaType::QString, QStringLiteral("Ponto De Ação Única"))
+        .param(QStringLiteral("dsJustificativa"), QMetaType::QString, QStringLiteral("Ponto de Ação Única"))
+        .param(QStringLiteral("dsEspecificidade"), QMetaType::QString, QStringLiteral(""))
+        .param(QStringLiteral("idTipoPlanejamento"), QMetaType::Int, 6)
+        .param(QStringLiteral("idObjetivo"), QMetaType::Int, 418)
+        .param(QStringLiteral("idPlanejamento"), QMetaType::Int, idPlanejamento)
+        .param(QStringLiteral("flAprovado"), QMetaType::Bool, true)
+        .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
+        .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario)
+        .param(QStringLiteral("Retorno"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
+    sp.executa();
+}
+
+void TfrmCadPlanejamento::tbtExcluiClick()
+{
+    if (!ExcluirTodos)
+        return;
+    TfrmCad_SPMestreDetalhe::tbtExcluiClick();
+}
+
+// The user's click on "Atual" shows the list again at once (the search
+// again when there is a search text).
+void TfrmCadPlanejamento::atualClicado()
+{
+    if (Op != TOperacao::b)
+        return;
+    if (!EdtTextoLocaliza->text().isEmpty()) {
+        btnLocalizaClick();
+        return;
+    }
+    AbreQRY(false);
+    lblQtdResultado->clear();
+    SetVisible();
+}
