@@ -3,6 +3,8 @@
 #include "data/consulta.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -166,6 +168,42 @@ QVariant TModeloGrade::headerData(int secao, Qt::Orientation orientacao, int pap
 // TGradeDados
 
 namespace {
+// The headers of the grid. Qt measures every title again (fonts, style) each
+// time the rows or columns change, only to learn the column header's height
+// and the row header's width; titles here are single lines in the header's
+// font (the row header shows none), so the size is measured once.
+class TCabecalhoGrade : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+    QSize sizeHint() const override
+    {
+        if (!m_altura.isValid()) {
+            QStyleOptionHeader opcao;
+            initStyleOption(&opcao);
+            opcao.text = orientation() == Qt::Horizontal ? QStringLiteral("Wg") : QString();
+            opcao.fontMetrics = fontMetrics();
+            m_altura = style()->sizeFromContents(QStyle::CT_HeaderSection, &opcao,
+                                                 QSize(0, fontMetrics().height()), this);
+        }
+        return orientation() == Qt::Horizontal ? QSize(defaultSectionSize(), m_altura.height())
+                                               : QSize(m_altura.width(), defaultSectionSize());
+    }
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            m_altura = QSize();
+        QHeaderView::changeEvent(e);
+    }
+
+private:
+    mutable QSize m_altura;
+};
+} // namespace
+
+namespace {
 // Sorts by the raw values; null first, numbers as numbers, text without case.
 class TOrdemGrade : public QSortFilterProxyModel {
 public:
@@ -188,6 +226,15 @@ protected:
 
 TGradeDados::TGradeDados(QWidget *pai) : QTableView(pai), m_modelo(new TModeloGrade(this)), m_ordem(new TOrdemGrade(this))
 {
+    for (auto orientacao : {Qt::Horizontal, Qt::Vertical}) {
+        auto *cabecalho = new TCabecalhoGrade(orientacao, this);
+        cabecalho->setSectionsClickable(true); // as the table's own headers
+        cabecalho->setHighlightSections(true);
+        if (orientacao == Qt::Horizontal)
+            setHorizontalHeader(cabecalho);
+        else
+            setVerticalHeader(cabecalho);
+    }
     m_ordem->setSourceModel(m_modelo);
     m_ordem->setSortRole(TModeloGrade::PapelValor);
     setModel(m_ordem);
@@ -235,15 +282,32 @@ void TGradeDados::adicionaColuna(const QString &campo, const QString &titulo, in
     selecionaLinha(linha);
 }
 
+// Columns with a width take it at once. Sizing the others to their contents
+// reads every cell, so it waits for the event loop: a window that opens its
+// query and then chooses its columns (SetVisible) never pays for sizing the
+// columns it is about to replace.
 void TGradeDados::aplicaLarguras()
 {
+    bool semLargura = false;
     for (int c = 0; c < m_modelo->columnCount(); ++c) {
         const int l = m_modelo->larguraColuna(c);
         if (l > 0)
             setColumnWidth(c, l);
         else
-            resizeColumnToContents(c);
+            semLargura = true;
     }
+    if (semLargura && !m_ajustePendente) {
+        m_ajustePendente = true;
+        QMetaObject::invokeMethod(this, &TGradeDados::ajustaAoConteudo, Qt::QueuedConnection);
+    }
+}
+
+void TGradeDados::ajustaAoConteudo()
+{
+    m_ajustePendente = false;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (m_modelo->larguraColuna(c) <= 0)
+            resizeColumnToContents(c);
 }
 
 int TGradeDados::linhas() const

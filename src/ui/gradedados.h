@@ -90,7 +90,9 @@ protected:
 
 private:
     void aplicaLarguras();
+    void ajustaAoConteudo();
 
     TModeloGrade *m_modelo;
     QSortFilterProxyModel *m_ordem;
+    bool m_ajustePendente = false;
 };
