@@ -17,6 +17,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
@@ -25,6 +26,30 @@ namespace {
 QVariant chaveOuNulo(const QComboBox *cbb)
 {
     return cbb->currentIndex() <= 0 ? QVariant() : QVariant(TGeral::CbbChave(cbb));
+}
+
+// Fills a lookup list as TGeral::MontaCbb does (the first entry with key 0,
+// then one entry per row, the first entry selected), but leaves the entries
+// alone when they are already these: the lists are read again for every plan
+// shown, and rebuilding a list of hundreds of users each time is wasted work.
+void atualizaLista(const QString &textoPadrao, const QString &colunaChave, const QString &colunaTexto,
+                   QComboBox *cbb, TConsulta &consulta)
+{
+    QList<QPair<QString, int>> itens{{textoPadrao, 0}};
+    consulta.abre();
+    while (consulta.proximo())
+        itens.append({consulta.valor(colunaTexto).toString().trimmed(), consulta.valor(colunaChave).toInt()});
+    consulta.fecha();
+    bool iguais = cbb->count() == itens.size();
+    for (int i = 0; iguais && i < itens.size(); ++i)
+        iguais = cbb->itemData(i).toInt() == itens.at(i).second && cbb->itemText(i) == itens.at(i).first;
+    const QSignalBlocker bloqueio(cbb);
+    if (!iguais) {
+        cbb->clear();
+        for (const auto &item : std::as_const(itens))
+            cbb->addItem(item.first, item.second);
+    }
+    cbb->setCurrentIndex(0);
 }
 
 } // namespace
@@ -117,20 +142,20 @@ void TfrmCadPlanejamento::MontaQry(bool PreencherCampos)
 void TfrmCadPlanejamento::RetornaDados()
 {
     TfrmCad_SPMestreDetalhe::RetornaDados();
-    TGeral &s = Sessao();
     TConsulta q;
     ConsultasPlanejamento::MontaRegionais(q);
-    s.MontaCbb(QStringLiteral("--SELECIONE A REGIONAL --"), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-               CmbRegional, q);
+    atualizaLista(QStringLiteral("--SELECIONE A REGIONAL --"), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
+                  CmbRegional, q);
     if (idRegional > 0)
         CmbRegional->setCurrentIndex(TGeral::CbbIndiceDoObjeto(CmbRegional, idRegional));
     ConsultasPlanejamento::MontaEmpresas(q);
-    s.MontaCbb(QStringLiteral("--SELECIONE A EMPRESA--"), QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"),
-               CmbEmpresa, q);
+    atualizaLista(QStringLiteral("--SELECIONE A EMPRESA--"), QStringLiteral("idEmpresa"),
+                  QStringLiteral("nmRazaoSocial"), CmbEmpresa, q);
     if (idEmpresa > 0)
         CmbEmpresa->setCurrentIndex(TGeral::CbbIndiceDoObjeto(CmbEmpresa, idEmpresa));
     ConsultasPlanejamento::MontaGestores(q, DM()->dialeto());
-    s.MontaCbb(QStringLiteral("-- SEM GESTOR --"), QStringLiteral("idUsuario"), QStringLiteral("Usuario"), cbbGestor, q);
+    atualizaLista(QStringLiteral("-- SEM GESTOR --"), QStringLiteral("idUsuario"), QStringLiteral("Usuario"), cbbGestor,
+                  q);
 }
 
 void TfrmCadPlanejamento::SetVisible()
@@ -233,15 +258,27 @@ void TfrmCadPlanejamento::Foco()
 
 void TfrmCadPlanejamento::AtualizaGrafico()
 {
-    serieStatus->clear();
-    if (QryVazia())
-        return;
-    TConsulta q;
-    ConsultasPlanejamento::MontaGraficoStatus(q, Campo(QStringLiteral("idPlanejamento")).toInt());
-    q.abre();
-    while (q.proximo()) {
-        QPieSlice *fatia = serieStatus->append(q.valor(0).toString().trimmed(), q.valor(1).toDouble());
-        fatia->setLabelVisible(false);
+    QList<QPair<QString, double>> fatias;
+    if (!QryVazia()) {
+        TConsulta q;
+        ConsultasPlanejamento::MontaGraficoStatus(q, Campo(QStringLiteral("idPlanejamento")).toInt());
+        q.abre();
+        while (q.proximo())
+            fatias.append({q.valor(0).toString().trimmed(), q.valor(1).toDouble()});
+    }
+    // The slices already there take the new labels and sizes (the chart keeps
+    // its colour sequence by position); only the difference is added or removed.
+    const QList<QPieSlice *> atuais = serieStatus->slices();
+    for (qsizetype i = fatias.size(); i < atuais.size(); ++i)
+        serieStatus->remove(atuais.at(i));
+    for (qsizetype i = 0; i < fatias.size(); ++i) {
+        if (i < atuais.size()) {
+            atuais.at(i)->setLabel(fatias.at(i).first);
+            atuais.at(i)->setValue(fatias.at(i).second);
+        } else {
+            QPieSlice *fatia = serieStatus->append(fatias.at(i).first, fatias.at(i).second);
+            fatia->setLabelVisible(false);
+        }
     }
 }
 
