@@ -28,30 +28,6 @@ QVariant chaveOuNulo(const QComboBox *cbb)
     return cbb->currentIndex() <= 0 ? QVariant() : QVariant(TGeral::CbbChave(cbb));
 }
 
-// Fills a lookup list as TGeral::MontaCbb does (the first entry with key 0,
-// then one entry per row, the first entry selected), but leaves the entries
-// alone when they are already these: the lists are read again for every plan
-// shown, and rebuilding a list of hundreds of users each time is wasted work.
-void atualizaLista(const QString &textoPadrao, const QString &colunaChave, const QString &colunaTexto,
-                   QComboBox *cbb, TConsulta &consulta)
-{
-    QList<QPair<QString, int>> itens{{textoPadrao, 0}};
-    consulta.abre();
-    while (consulta.proximo())
-        itens.append({consulta.valor(colunaTexto).toString().trimmed(), consulta.valor(colunaChave).toInt()});
-    consulta.fecha();
-    bool iguais = cbb->count() == itens.size();
-    for (int i = 0; iguais && i < itens.size(); ++i)
-        iguais = cbb->itemData(i).toInt() == itens.at(i).second && cbb->itemText(i) == itens.at(i).first;
-    const QSignalBlocker bloqueio(cbb);
-    if (!iguais) {
-        cbb->clear();
-        for (const auto &item : std::as_const(itens))
-            cbb->addItem(item.first, item.second);
-    }
-    cbb->setCurrentIndex(0);
-}
-
 } // namespace
 
 TfrmCadPlanejamento::TfrmCadPlanejamento(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
@@ -156,6 +132,31 @@ void TfrmCadPlanejamento::RetornaDados()
     ConsultasPlanejamento::MontaGestores(q, DM()->dialeto());
     atualizaLista(QStringLiteral("-- SEM GESTOR --"), QStringLiteral("idUsuario"), QStringLiteral("Usuario"), cbbGestor,
                   q);
+}
+
+// Fills a lookup list as TGeral::MontaCbb does (the first entry with key 0,
+// then one entry per row, the first entry selected), but leaves the entries
+// alone when they are the ones the list got last time: the lists are read
+// again for every plan shown, and rebuilding a list of hundreds of users each
+// time is wasted work.
+void TfrmCadPlanejamento::atualizaLista(const QString &textoPadrao, const QString &colunaChave,
+                                        const QString &colunaTexto, QComboBox *cbb, TConsulta &consulta)
+{
+    QList<QPair<QString, int>> itens{{textoPadrao, 0}};
+    consulta.abre();
+    const int chave = consulta.registro().indexOf(colunaChave), texto = consulta.registro().indexOf(colunaTexto);
+    while (consulta.proximo())
+        itens.append({consulta.valor(texto).toString().trimmed(), consulta.valor(chave).toInt()});
+    consulta.fecha();
+    const QSignalBlocker bloqueio(cbb);
+    auto anterior = m_itensListas.find(cbb);
+    if (anterior == m_itensListas.end() || *anterior != itens || cbb->count() != itens.size()) {
+        cbb->clear();
+        for (const auto &item : std::as_const(itens))
+            cbb->addItem(item.first, item.second);
+        m_itensListas.insert(cbb, itens);
+    }
+    cbb->setCurrentIndex(0);
 }
 
 void TfrmCadPlanejamento::SetVisible()

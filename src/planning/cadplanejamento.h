@@ -1,6 +1,10 @@
 #pragma once
 #include "ui/cadspmestredetalhe.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -117,4 +121,8 @@ private:
     void selecionaGestor(const QVariant &idUsuarioGestor);
     void garantePontoAcaoUnica(int idPlanejamento);
     void atualClicado();
+    void atualizaLista(const QString &textoPadrao, const QString &colunaChave, const QString &colunaTexto,
+                       QComboBox *cbb, TConsulta &consulta);
+
+    QHash<QComboBox *, QList<QPair<QString, int>>> m_itensListas;
 };
