@@ -298,7 +298,7 @@ int main(int argc, char **argv)
         {"Pesquisa (10% dos planos)", "pesquisa"},
         {"Página de dados com gráfico", "dados"},
     };
-    std::printf("\n%-34s %10s %9s %7s %13s %11s\n", "Passo", "Janela ms", "SQL ms", "Razão", "+pintura ms",
+    std::printf("\n%-34s %10s %9s %8s %13s %12s\n", "Passo", "Janela ms", "SQL ms", "Razão", "+pintura ms",
                 "SQL bruto ms");
     bool ok = true;
     for (const Passo &p : passos) {
@@ -309,7 +309,8 @@ int main(int argc, char **argv)
         const double razao = s > 0 ? r / s : 0;
         const bool passou = r < 50 && pintura < 50 && razao < 1.5;
         ok = ok && passou;
-        std::printf("%-34s %10.3f %9.3f %6.2fx %13.3f %11.3f%s\n", p.titulo, r, s, razao, pintura, bruto,
+        std::printf("%s %10.3f %9.3f %6.2fx %13.3f %11.3f%s\n",
+                    qPrintable(QString::fromUtf8(p.titulo).leftJustified(34)), r, s, razao, pintura, bruto,
                     passou ? "" : "  <- fora da meta");
     }
     std::printf("Metas: cada passo abaixo de 50 ms (também pintado); janela até 1,5x o SQL.\n"

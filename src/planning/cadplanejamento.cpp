@@ -11,6 +11,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -161,12 +163,23 @@ void TfrmCadPlanejamento::atualizaLista(const QString &textoPadrao, const QStrin
 
 void TfrmCadPlanejamento::SetVisible()
 {
+    // The widths are the minimum; a column widens to show a whole date,
+    // percentage or title in the grid's own font.
+    const QFontMetrics fm = dbg->fontMetrics(), fmTitulo = dbg->horizontalHeader()->fontMetrics();
+    auto largura = [&](int minima, const QString &titulo, const QString &amostra) {
+        return qMax(minima, qMax(fm.horizontalAdvance(amostra), fmTitulo.horizontalAdvance(titulo)) + 14);
+    };
+    const QString data = QStringLiteral("00/00/0000");
     AdicionaColuna(QStringLiteral("nmPlanejamento"), QStringLiteral("Planejamento"), 400);
-    AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), 70, TDateColumn);
-    AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), 70, TDateColumn);
-    AdicionaColuna(QStringLiteral("vlPercentual"), QStringLiteral("Percentual"), 60, TFloatColumn);
-    AdicionaColuna(QStringLiteral("Atual"), QStringLiteral("Atual"), 40);
-    AdicionaColuna(QStringLiteral("DtRegistroTela"), QStringLiteral("Dt. Registro"), 70);
+    AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), largura(70, QStringLiteral("Dt. Início"), data),
+                   TDateColumn);
+    AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), largura(70, QStringLiteral("Dt. Fim"), data),
+                   TDateColumn);
+    AdicionaColuna(QStringLiteral("vlPercentual"), QStringLiteral("Percentual"),
+                   largura(60, QStringLiteral("Percentual"), QStringLiteral("100,00%")), TFloatColumn);
+    AdicionaColuna(QStringLiteral("Atual"), QStringLiteral("Atual"), largura(40, QStringLiteral("Atual"), QStringLiteral("NÃO")));
+    AdicionaColuna(QStringLiteral("DtRegistroTela"), QStringLiteral("Dt. Registro"),
+                   largura(70, QStringLiteral("Dt. Registro"), data));
 }
 
 void TfrmCadPlanejamento::preencheParametros(TProcedimento &sp)

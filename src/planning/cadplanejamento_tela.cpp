@@ -123,6 +123,9 @@ void TfrmCadPlanejamento::montaPaginaPlanejamento()
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setRenderHint(QPainter::Antialiasing);
     Chart1->setMinimumSize(300, 200);
+    Chart1->setFrameShape(QFrame::NoFrame);
+    Chart1->setBackgroundBrush(Qt::NoBrush);
+    Chart1->viewport()->setAutoFillBackground(false);
 
     lblPercentualPlanejamento = new QLabel(QStringLiteral("Percentual: "), p);
     lblPercentualPlanejamento->setObjectName(QStringLiteral("lblPercentualPlanejamento"));
@@ -130,6 +133,12 @@ void TfrmCadPlanejamento::montaPaginaPlanejamento()
     lblUsuarioCadatroEData = new QLabel(QStringLiteral("Atualizado por:"), p);
     lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
     negrito(lblUsuarioCadatroEData);
+    // Information, not input: as legible on the read-only page as elsewhere.
+    for (QLabel *l : {lblPercentualPlanejamento, lblUsuarioCadatroEData}) {
+        QPalette cores = l->palette();
+        cores.setColor(QPalette::Disabled, QPalette::WindowText, cores.color(QPalette::Active, QPalette::WindowText));
+        l->setPalette(cores);
+    }
 
     auto *raiz = new QVBoxLayout(p);
     raiz->setContentsMargins(10, 10, 10, 6);
@@ -164,8 +173,8 @@ void TfrmCadPlanejamento::montaPaginaPlanejamento()
     auto *direita = new QVBoxLayout;
     direita->addWidget(Chart1, 1);
     direita->addWidget(lblPercentualPlanejamento, 0, Qt::AlignHCenter);
-    meio->addLayout(esquerda, 3);
-    meio->addLayout(direita, 2);
+    meio->addLayout(esquerda, 1);
+    meio->addLayout(direita, 1);
     raiz->addLayout(meio, 1);
     raiz->addWidget(lblUsuarioCadatroEData);
 

@@ -237,7 +237,12 @@ void TstCadPlanejamento::colunasEFormatoPercentual()
         larguras << h->sectionSize(c);
     }
     QCOMPARE(titulos, (QStringList{"Planejamento", "Dt. Início", "Dt. Fim", "Percentual", "Atual", "Dt. Registro"}));
-    QCOMPARE(larguras, (QList<int>{400, 70, 70, 60, 40, 70}));
+    // At least the widths asked for, and wide enough for a whole date.
+    const QList<int> minimas{400, 70, 70, 60, 40, 70};
+    for (int c = 0; c < minimas.size(); ++c)
+        QVERIFY2(larguras.at(c) >= minimas.at(c), qPrintable(QString::number(c)));
+    QCOMPARE(larguras.at(0), 400);
+    QVERIFY(larguras.at(1) > f->dbg->fontMetrics().horizontalAdvance(QStringLiteral("02/01/2024")));
 
     const QModelIndex percentual = f->dbg->model()->index(0, 3);
     auto *delegado = dynamic_cast<TDelegatePercentual *>(f->dbg->itemDelegateForColumn(3));
