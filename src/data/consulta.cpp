@@ -66,25 +66,48 @@ QVariant TConsulta::paraBanco(const QVariant &valor)
 
 QVariant TConsulta::normaliza(const QVariant &valor)
 {
+    // Runs on every value read, so the date text is parsed by hand:
+    // yyyy-MM-dd[( |T)HH:mm[:ss[.z[z[z]]]]]; anything else stays as it is.
     if (valor.typeId() != QMetaType::QString)
         return valor;
     const QString s = valor.toString();
-    if (s.size() < 10 || s.size() > 23 || s.at(4) != u'-' || s.at(7) != u'-')
+    const qsizetype n = s.size();
+    if (n < 10 || n > 23 || s.at(4) != u'-' || s.at(7) != u'-')
         return valor;
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(?:[ T]\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d{1,3})?)?)?$"));
-    if (!re.match(s).hasMatch())
+    const QChar *c = s.constData();
+    auto num = [c](int inicio, int tamanho, int &saida) {
+        int v = 0;
+        for (int i = inicio; i < inicio + tamanho; ++i) {
+            const char16_t d = c[i].unicode();
+            if (d < u'0' || d > u'9')
+                return false;
+            v = v * 10 + (d - u'0');
+        }
+        saida = v;
+        return true;
+    };
+    int ano, mes, dia, hora = 0, minuto = 0, segundo = 0, ms = 0;
+    if (!num(0, 4, ano) || !num(5, 2, mes) || !num(8, 2, dia))
         return valor;
-    if (s.size() == 10) {
-        const QDate d = QDate::fromString(s, Qt::ISODate);
-        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : valor;
+    if (n > 10) {
+        if ((c[10] != u' ' && c[10] != u'T') || n < 16 || c[13] != u':' || !num(11, 2, hora) || !num(14, 2, minuto))
+            return valor;
+        if (n > 16) {
+            if (n < 19 || c[16] != u':' || !num(17, 2, segundo))
+                return valor;
+            if (n > 19) {
+                if (n < 21 || c[19] != u'.' || !num(20, int(n - 20), ms))
+                    return valor;
+                for (qsizetype k = n - 20; k < 3; ++k)
+                    ms *= 10;
+            }
+        }
     }
-    QString iso = s;
-    iso[10] = u'T';
-    QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(iso, Qt::ISODate);
-    return dt.isValid() ? QVariant(dt) : valor;
+    const QDate d(ano, mes, dia);
+    const QTime t(hora, minuto, segundo, ms);
+    if (!d.isValid() || !t.isValid())
+        return valor;
+    return QDateTime(d, t);
 }
 
 void TConsulta::prepara()
