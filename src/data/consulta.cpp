@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -115,14 +116,31 @@ void TConsulta::prepara()
     TDMPai *dm = DM();
     if (!dm || !dm->conectado())
         throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."), texto());
-    const QString sql = dm->dialeto().traduz(texto());
+    // Statements are fixed texts with bound values, so their translation and
+    // placeholder list are kept per text (the UI thread is the only user).
+    struct Traduzida {
+        QString sql;
+        QStringList marcadores;
+    };
+    static QHash<QString, Traduzida> cache;
+    const QString original = texto();
+    const QString chave = (dm->dialeto().embutido() ? QStringLiteral("E\n") : QStringLiteral("S\n")) + original;
+    auto it = cache.constFind(chave);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 1000)
+            cache.clear();
+        const QString traduzida = dm->dialeto().traduz(original);
+        it = cache.insert(chave, {traduzida, TDialeto::marcadores(traduzida)});
+    }
+    const QString &sql = it->sql;
+    m_registro.clear();
     m_q = QSqlQuery(dm->banco());
     m_q.setForwardOnly(m_soAvanco);
     if (!m_q.prepare(sql))
         throw ErroBanco(m_q.lastError().text(), sql);
     // Bind only the names that occur in the text; Qt ignores the rest but a
     // missing value would silently become null.
-    for (const QString &nome : TDialeto::marcadores(sql)) {
+    for (const QString &nome : it->marcadores) {
         if (!m_valores.contains(nome))
             throw ErroBanco(QStringLiteral("Parâmetro sem valor: :%1").arg(nome), sql);
         m_q.bindValue(QLatin1Char(':') + nome, paraBanco(m_valores.value(nome)));
@@ -158,8 +176,9 @@ void TConsulta::fecha()
 
 QVariant TConsulta::valor(const QString &coluna) const
 {
-    const QSqlRecord rec = m_q.record();
-    const int i = rec.indexOf(coluna);
+    if (m_registro.isEmpty())
+        m_registro = m_q.record(); // built once per statement, not per value
+    const int i = m_registro.indexOf(coluna);
     if (i < 0)
         throw ErroBanco(QStringLiteral("Campo '%1' não encontrado.").arg(coluna), m_q.lastQuery());
     return normaliza(m_q.value(i));

@@ -58,5 +58,6 @@ private:
     QStringList m_linhas;
     QVariantMap m_valores;
     QSqlQuery m_q;
+    mutable QSqlRecord m_registro;
     bool m_soAvanco = true;
 };
