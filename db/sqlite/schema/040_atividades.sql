@@ -225,12 +225,8 @@ CREATE VIEW vwPercentualObjetivoPlano AS
 CREATE TRIGGER trAtividadePercentualInsere AFTER INSERT ON vltAtividade
 BEGIN
     UPDATE vltPlanejamentoObjetivo
-    SET vlPercentual = IFNULL((SELECT ROUND(AVG(IFNULL(A.nrProgresso, 0)), 2) FROM vltAtividade A
-                               WHERE A.idPlanejamento = NEW.idPlanejamento AND A.idObjetivo = NEW.idObjetivo
-                                 AND NOT EXISTS (SELECT 1 FROM vltAtividade S
-                                                 WHERE S.idAtividade = A.idAtividadeSuperior
-                                                   AND S.idPlanejamento = A.idPlanejamento
-                                                   AND S.idObjetivo = A.idObjetivo)), 0)
+    SET vlPercentual = IFNULL((SELECT V.vlPercentual FROM vwPercentualObjetivoPlano V
+                               WHERE V.idPlanejamento = NEW.idPlanejamento AND V.idObjetivo = NEW.idObjetivo), 0)
     WHERE idPlanejamento = NEW.idPlanejamento AND idObjetivo = NEW.idObjetivo;
 END;
 
@@ -238,13 +234,9 @@ CREATE TRIGGER trAtividadePercentualAltera
 AFTER UPDATE OF nrProgresso, idPlanejamento, idObjetivo, idAtividadeSuperior ON vltAtividade
 BEGIN
     UPDATE vltPlanejamentoObjetivo
-    SET vlPercentual = IFNULL((SELECT ROUND(AVG(IFNULL(A.nrProgresso, 0)), 2) FROM vltAtividade A
-                               WHERE A.idPlanejamento = vltPlanejamentoObjetivo.idPlanejamento
-                                 AND A.idObjetivo = vltPlanejamentoObjetivo.idObjetivo
-                                 AND NOT EXISTS (SELECT 1 FROM vltAtividade S
-                                                 WHERE S.idAtividade = A.idAtividadeSuperior
-                                                   AND S.idPlanejamento = A.idPlanejamento
-                                                   AND S.idObjetivo = A.idObjetivo)), 0)
+    SET vlPercentual = IFNULL((SELECT V.vlPercentual FROM vwPercentualObjetivoPlano V
+                               WHERE V.idPlanejamento = vltPlanejamentoObjetivo.idPlanejamento
+                                 AND V.idObjetivo = vltPlanejamentoObjetivo.idObjetivo), 0)
     WHERE (idPlanejamento = OLD.idPlanejamento AND idObjetivo = OLD.idObjetivo)
        OR (idPlanejamento = NEW.idPlanejamento AND idObjetivo = NEW.idObjetivo);
 END;
@@ -252,12 +244,8 @@ END;
 CREATE TRIGGER trAtividadePercentualExclui AFTER DELETE ON vltAtividade
 BEGIN
     UPDATE vltPlanejamentoObjetivo
-    SET vlPercentual = IFNULL((SELECT ROUND(AVG(IFNULL(A.nrProgresso, 0)), 2) FROM vltAtividade A
-                               WHERE A.idPlanejamento = OLD.idPlanejamento AND A.idObjetivo = OLD.idObjetivo
-                                 AND NOT EXISTS (SELECT 1 FROM vltAtividade S
-                                                 WHERE S.idAtividade = A.idAtividadeSuperior
-                                                   AND S.idPlanejamento = A.idPlanejamento
-                                                   AND S.idObjetivo = A.idObjetivo)), 0)
+    SET vlPercentual = IFNULL((SELECT V.vlPercentual FROM vwPercentualObjetivoPlano V
+                               WHERE V.idPlanejamento = OLD.idPlanejamento AND V.idObjetivo = OLD.idObjetivo), 0)
     WHERE idPlanejamento = OLD.idPlanejamento AND idObjetivo = OLD.idObjetivo;
 END;
 
@@ -265,12 +253,8 @@ END;
 CREATE TRIGGER trPlanejamentoObjetivoInsere AFTER INSERT ON vltPlanejamentoObjetivo
 BEGIN
     UPDATE vltPlanejamentoObjetivo
-    SET vlPercentual = IFNULL((SELECT ROUND(AVG(IFNULL(A.nrProgresso, 0)), 2) FROM vltAtividade A
-                               WHERE A.idPlanejamento = NEW.idPlanejamento AND A.idObjetivo = NEW.idObjetivo
-                                 AND NOT EXISTS (SELECT 1 FROM vltAtividade S
-                                                 WHERE S.idAtividade = A.idAtividadeSuperior
-                                                   AND S.idPlanejamento = A.idPlanejamento
-                                                   AND S.idObjetivo = A.idObjetivo)), 0)
+    SET vlPercentual = IFNULL((SELECT V.vlPercentual FROM vwPercentualObjetivoPlano V
+                               WHERE V.idPlanejamento = NEW.idPlanejamento AND V.idObjetivo = NEW.idObjetivo), 0)
     WHERE idPlanejamentoObjetivo = NEW.idPlanejamentoObjetivo;
     UPDATE vltPlanejamento
     SET vlPercentual = IFNULL((SELECT ROUND(AVG(PO.vlPercentual), 2) FROM vltPlanejamentoObjetivo PO
