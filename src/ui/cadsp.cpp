@@ -314,16 +314,22 @@ void TfrmCad_SP::tbtIncluiClick()
     MostraDados();
 }
 
-void TfrmCad_SP::tbtAlteraClick()
+bool TfrmCad_SP::PodeAlterar()
 {
     TfrmCad::tbtAlteraClick();
     if (NaoAltera)
-        return;
+        return false;
     if (QryVazia()) { // nothing listed: no record to change
         Operacao(TOperacao::b);
-        return;
+        return false;
     }
-    MostraDados();
+    return true;
+}
+
+void TfrmCad_SP::tbtAlteraClick()
+{
+    if (PodeAlterar())
+        MostraDados();
 }
 
 void TfrmCad_SP::tbtCancelaClick()

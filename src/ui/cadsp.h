@@ -109,6 +109,9 @@ protected:
     // A field of the list's current row (null with no row).
     QVariant Campo(const QString &campo) const;
     bool QryVazia() const;
+    // The change button's checks shared by every record form: the permission,
+    // then a listed record to change. False leaves the form as it was.
+    bool PodeAlterar();
     int QtdLinhas() const;
     // Adds a column to the grid (from SetVisible).
     void AdicionaColuna(const QString &campo, const QString &titulo, int largura,

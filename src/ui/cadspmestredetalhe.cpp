@@ -99,13 +99,8 @@ void TfrmCad_SPMestreDetalhe::tbtIncluiClick()
 
 void TfrmCad_SPMestreDetalhe::tbtAlteraClick()
 {
-    TfrmCad::tbtAlteraClick();
-    if (NaoAltera)
+    if (!PodeAlterar())
         return;
-    if (QryVazia()) { // nothing listed: no record to change
-        Operacao(TOperacao::b);
-        return;
-    }
     if (PGC->currentWidget() == tbsDados) {
         tbsDadosShow();
         return;
