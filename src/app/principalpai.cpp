@@ -1,6 +1,7 @@
 #include "app/principalpai.h"
 
 #include "app/aplicacao.h"
+#include "app/boasvindas.h"
 #include "app/ganchos.h"
 #include "app/linhacomando.h"
 #include "app/local.h"
@@ -432,9 +433,7 @@ void TfrmPrincipalPai::aposLogin()
     aplicaFundoDaEmpresa();
 
     if (s.Logado) {
-        const QString vista =
-            s.Ini ? s.Ini->value(s.nmSistema + QStringLiteral("/MensagemUltimaVersao")).toString() : QString();
-        if (vista != s.Versao && Ganchos().novidades)
+        if (TfrmBoasVindas::NovidadesPendentes() && Ganchos().novidades)
             Ganchos().novidades();
         if (Ganchos().mensagens)
             Ganchos().mensagens();

@@ -176,11 +176,6 @@ int TfrmCad_SP::Criterio() const
     return cmbLocalizaPor->currentIndex();
 }
 
-QString TfrmCad_SP::EscapaLike(const QString &texto)
-{
-    return TDialeto::escapaLike(texto);
-}
-
 QString TfrmCad_SP::TextoContem() const
 {
     return TDialeto::contem(EdtTextoLocaliza->text());

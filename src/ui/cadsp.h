@@ -104,8 +104,6 @@ protected:
     int Criterio() const;
     // The search text as a LIKE pattern "contains", its wildcards escaped.
     QString TextoContem() const;
-    // Escapes %, _ and [ for the server's LIKE pattern language (TDialeto::escapaLike).
-    static QString EscapaLike(const QString &texto);
     // A field of the list's current row (null with no row).
     QVariant Campo(const QString &campo) const;
     bool QryVazia() const;
