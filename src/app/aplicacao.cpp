@@ -1,8 +1,7 @@
 #include "app/aplicacao.h"
 
 #include "data/erros.h"
-#include "data/geral.h"
-#include "ui/servicosreais.h"
+#include "ui/simples.h"
 
 TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -32,13 +31,5 @@ void TAplicacao::AppException(const std::exception &erro)
 
 void TAplicacao::AppException(const QString &mensagem)
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    const QString texto = QStringLiteral("ACONTECEU UM ERRO: ") + u'\n' + mensagem;
-    if (TGeral *s = SessaoAtual()) {
-        s->CarregandoFechar();
-        s->MSG_OK(texto, true);
-        return;
-    }
-    TServicosReais().caixaMensagem(texto, IServicos::Icone::Erro, false);
+    TfrmSimples::mostraErroInesperado(mensagem);
 }

@@ -2,6 +2,7 @@
 
 #include "data/erros.h"
 #include "data/geral.h"
+#include "ui/servicosreais.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -57,14 +58,17 @@ void TfrmSimples::protegido(const std::function<void()> &acao)
 
 void TfrmSimples::mostraErroInesperado(const QString &mensagem)
 {
-    // As the program's application-wide handler does: cursor and busy overlay
-    // first, so that the box is seen and the program is usable afterwards.
+    // Cursor and busy overlay first, so that the box is seen and the program
+    // is usable afterwards. The program's application-wide handler comes here too.
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    const QString texto = QStringLiteral("ACONTECEU UM ERRO: ") + u'\n' + mensagem;
     if (TGeral *s = SessaoAtual()) {
         s->CarregandoFechar();
-        s->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: ") + u'\n' + mensagem, true);
+        s->MSG_OK(texto, true);
+        return;
     }
+    TServicosReais().caixaMensagem(texto, IServicos::Icone::Erro, false);
 }
 
 void TfrmSimples::showEvent(QShowEvent *e)
