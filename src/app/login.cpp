@@ -493,8 +493,8 @@ void TfrmLogin::FormCreate()
         s.Ini->sync();
         GravaSecao(s.Ini->fileName(), QStringLiteral("Conexao.Principal"),
                    {{QStringLiteral("Servidor"), s.Servidor},
-                    {QStringLiteral("Database"), QStringLiteral("doRozerozovoz")},
-                    {QStringLiteral("Driver"), QStringLiteral("Embutido")}});
+                    {QStringLiteral("Database"), QStringLiteral("doRozerozovoz")}});
+        // The connection's "Driver" is the installation's choice: never written here.
         s.Ini->sync(); // reads the file again
     }
     leConexoes();
@@ -538,7 +538,7 @@ void TfrmLogin::leConexoes()
             c.NomeDaConexao = nome.mid(8);
             c.Servidor = valor(nome, QStringLiteral("Servidor"), QString());
             c.Database = valor(nome, QStringLiteral("Database"), QString());
-            c.Driver = valor(nome, QStringLiteral("Driver"), QStringLiteral("Embutido"));
+            c.Driver = valor(nome, QStringLiteral("Driver"), Sessao().DriverPadrao());
             cmbConexao->addItem(c.NomeDaConexao, int(Conexoes.size()));
             Conexoes << c;
         }

@@ -136,10 +136,18 @@ QString TGeral::EnderecoWeb(const QString &caminho) const
     return base + u'/' + caminho;
 }
 
+QString TGeral::DriverPadrao() const
+{
+    QSettings inst(PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
+    const QString driver = inst.value(QStringLiteral("BancoCorporativo/Driver")).toString().trimmed();
+    return driver.isEmpty() ? QStringLiteral("Embutido") : driver;
+}
+
 TConfigConexao TGeral::ConfigConexao() const
 {
     TConfigConexao c;
-    const bool sqlServer = Conexao.Driver.compare(QStringLiteral("SQLServer"), Qt::CaseInsensitive) == 0;
+    const QString driver = Conexao.Driver.trimmed().isEmpty() ? DriverPadrao() : Conexao.Driver.trimmed();
+    const bool sqlServer = driver.compare(QStringLiteral("SQLServer"), Qt::CaseInsensitive) == 0;
     c.motor = sqlServer ? TDialeto::Motor::SqlServer : TDialeto::Motor::Embutido;
     c.servidor = Servidor;
     c.database = DataBase;

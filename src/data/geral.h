@@ -110,6 +110,10 @@ public:
 
     // --- database helpers ---
     TConfigConexao ConfigConexao() const;
+    // The backend of a connection whose section names no "Driver": the
+    // installation's choice (Instalacao.ini [BancoCorporativo] Driver),
+    // "Embutido" when nothing says otherwise.
+    QString DriverPadrao() const;
     bool ConectaBD(QString &erro);
     // Sets a query up for one fast read (forward-only).
     static void PreparaQueryRapida(TConsulta &consulta);

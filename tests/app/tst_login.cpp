@@ -670,10 +670,11 @@ private slots:
         QCOMPARE(sessao().Servidor, QStringLiteral("srv-a"));
         QCOMPARE(sessao().DataBase, QStringLiteral("doRozerozovoz"));
         QVERIFY(DM()->conectado());
-        // The built-in connection was written on open, embedded by default.
+        // The built-in connection was written on open; its backend is left to
+        // the installation (embedded when nothing says otherwise).
         QSettings s(sessao().Ini->fileName(), QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("Conexao.Principal/Database")).toString(), QStringLiteral("doRozerozovoz"));
-        QCOMPARE(s.value(QStringLiteral("Conexao.Principal/Driver")).toString(), QStringLiteral("Embutido"));
+        QVERIFY(!s.contains(QStringLiteral("Conexao.Principal/Driver")));
         QVERIFY(!s.value(QStringLiteral("Conexao.Principal/Servidor")).toString().isEmpty());
         QCOMPARE(TfrmLogin::SecoesNaOrdem(sessao().Ini->fileName()),
                  (QStringList{QStringLiteral("Conexao.Zeta"), QStringLiteral("Velto"), QStringLiteral("Conexao.Alfa"),
@@ -683,6 +684,48 @@ private slots:
         // Values typed by hand are taken as written; values QSettings wrote are unescaped.
         QCOMPARE(f->Conexoes.at(2).Servidor, QStringLiteral("srvbd\\corp,1433"));
         QCOMPARE(f->Conexoes.at(0).Servidor, QStringLiteral("srv\\z,1"));
+    }
+
+    // A workstation set up for the corporate server stays on it: the login
+    // window rewrites the default connection's server and catalogue but not
+    // its backend, and connecting goes the ODBC way with the installation's
+    // driver. Without a "Driver" key the installation decides.
+    void conexaoCorporativaMantida()
+    {
+        QSettings inst(sessao().PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
+        inst.setValue(QStringLiteral("BancoCorporativo/DriverOdbc"), QStringLiteral("FreeTDS"));
+        inst.sync();
+        const QString arquivo = sessao().Ini->fileName();
+        for (const bool porInstalacao : {false, true}) {
+            QFile ini(arquivo);
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(porInstalacao ? "[Conexao.Principal]\r\nServidor=srvbd01\\corporativo,1433\r\nDatabase=doRozerozovoz\r\n"
+                                    : "[Conexao.Principal]\r\nServidor=srvbd01\\corporativo,1433\r\nDatabase=doRozerozovoz\r\n"
+                                      "Driver=SQLServer\r\n\r\n[Velto]\r\nMensagemUltimaVersao=1.0.8.3\r\n");
+            ini.close();
+            sessao().Ini->sync();
+            inst.setValue(QStringLiteral("BancoCorporativo/Driver"),
+                          porInstalacao ? QStringLiteral("SQLServer") : QString());
+            inst.sync();
+
+            TfrmLogin *f = abre();
+            QCOMPARE(f->Conexoes.size(), 1);
+            QCOMPARE(f->Conexoes.first().Driver, QStringLiteral("SQLServer"));
+            QCOMPARE(sessao().Conexao.Driver, QStringLiteral("SQLServer"));
+            // The ODBC path was taken (no server here, so it failed).
+            QCOMPARE(DM()->config().motor, TDialeto::Motor::SqlServer);
+            const QString texto = TDMPai::textoConexaoOdbc(DM()->config());
+            QCOMPARE(DM()->config().servidor, sessao().Servidor);
+            QVERIFY2(texto.startsWith(QStringLiteral("DRIVER={FreeTDS};SERVER={")), qPrintable(texto));
+            QVERIFY2(texto.contains(QStringLiteral(";DATABASE={doRozerozovoz};")), qPrintable(texto));
+            QVERIFY(!DM()->conectado());
+            delete f;
+            QFile lido(arquivo);
+            QVERIFY(lido.open(QIODevice::ReadOnly));
+            const QByteArray conteudo = lido.readAll();
+            QCOMPARE(conteudo.contains("Driver=SQLServer"), !porInstalacao);
+            QVERIFY(!conteudo.contains("Embutido"));
+        }
     }
 
     void secaoGravadaNoLugar()
