@@ -60,7 +60,10 @@ TVersaoSistema leVersao(const TConsulta &q, bool comObrigatoria)
     v.dsArquivoOrigem2 = texto(q, QStringLiteral("dsArquivoOrigem2"));
     v.dsArquivoDestino = texto(q, QStringLiteral("dsArquivoDestino"));
     v.dsParametros = texto(q, QStringLiteral("dsParametros"));
-    v.dsHashSHA256 = texto(q, QStringLiteral("dsHashSHA256"));
+    // The digest column is this program's addition to the release table; a
+    // server without it gives releases that cannot be verified.
+    if (q.registro().indexOf(QStringLiteral("dsHashSHA256")) >= 0)
+        v.dsHashSHA256 = texto(q, QStringLiteral("dsHashSHA256"));
     return v;
 }
 
@@ -165,8 +168,18 @@ bool iniciaInstalador(const TVersaoSistema &v, const QString &arquivo)
     return true;
 }
 
-// What the caller does next.
-enum class Resultado { Instalou, NaoInstalou, Recusou };
+QString mensagemSemDigesto(const QString &versao)
+{
+    return QStringLiteral("A versão ") + versao
+        + QStringLiteral(" não pode ser verificada: o instalador não tem a assinatura (SHA-256) registrada.\r"
+                         "Ela deve ser instalada pela equipe de suporte.\r\r"
+                         "Endereço: ")
+        + Sessao().PaginaDeSuporte;
+}
+
+// What the caller does next. A release that cannot be verified is left to
+// the support team and never ends the program, mandatory or not.
+enum class Resultado { Instalou, NaoInstalou, Recusou, NaoVerificavel };
 
 // Local file, digest, download and start, shared by the update check and the
 // install actions. Reports failures to the user.
@@ -185,10 +198,8 @@ Resultado instala(const TVersaoSistema &v, const TProgressoAtualizacao *progress
         return Resultado::Recusou;
     }
     if (!DigestoValido(v.dsHashSHA256)) {
-        s.MSG_OK(mensagemRecusa(QStringLiteral("A versão ") + v.nnVersao
-                                + QStringLiteral(" não tem a assinatura (SHA-256) do instalador registrada.")),
-                 true);
-        return Resultado::Recusou;
+        s.MSG_OK(mensagemSemDigesto(v.nnVersao), true);
+        return Resultado::NaoVerificavel;
     }
     const QString pasta = QFileInfo(arquivo).absolutePath();
     if (!QDir(pasta).exists())
@@ -381,6 +392,7 @@ bool VerificaAtualizacao()
         }
         return false;
     case Resultado::NaoInstalou:
+    case Resultado::NaoVerificavel:
         status(QString());
         return false;
     }

@@ -161,8 +161,10 @@ private slots:
         QFETCH(bool, obrigatoria);
         TAmbienteTeste amb({.demo = false});
         produtos(amb);
-        for (const Versao &v : versoes)
+        for (Versao v : versoes) {
+            v.digesto = QString(64, u'a'); // verifiable, but nothing to download
             insere(amb, v);
+        }
         TVersaoSistema v;
         QCOMPARE(Versoes::UltimaPendente(v), !pendente.isEmpty());
         if (pendente.isEmpty()) {
@@ -376,10 +378,6 @@ private slots:
                                                      << QStringLiteral("O arquivo de instalação baixado não confere");
         QTest::newRow("digesto diferente, obrigatoria") << outro << destino << true << 1
                                                         << QStringLiteral("O arquivo de instalação baixado não confere");
-        QTest::newRow("sem digesto") << QString() << destino << false << 0
-                                     << QStringLiteral("A versão 1.0.9.0 não tem a assinatura");
-        QTest::newRow("digesto malformado") << QStringLiteral("abc") << destino << true << 0
-                                            << QStringLiteral("A versão 1.0.9.0 não tem a assinatura");
         QTest::newRow("destino sobe pastas") << certo << QStringLiteral("..\\..\\bin\\velto") << false << 0
                                              << QStringLiteral("O destino do arquivo de instalação");
         QTest::newRow("destino absoluto") << certo << QStringLiteral("/tmp/velto-setup.sh") << true << 0
@@ -424,6 +422,58 @@ private slots:
             QTRY_COMPARE(web.requisicoes().size(), 2); // both addresses tried
         else
             QCOMPARE(web.requisicoes().size(), 0);
+    }
+
+    // A release without a usable digest (no value, a malformed one, or a
+    // server table without the column) cannot be verified: nothing is
+    // downloaded or run, the user is told to ask the support team, and the
+    // login goes on even when the release is mandatory.
+    void semDigestoNaoBloqueia_data()
+    {
+        QTest::addColumn<QString>("digesto");
+        QTest::addColumn<bool>("semColuna");
+        QTest::addColumn<bool>("obrigatoria");
+        QTest::newRow("sem valor, opcional") << QString() << false << false;
+        QTest::newRow("sem valor, obrigatoria") << QString() << false << true;
+        QTest::newRow("malformado, obrigatoria") << QStringLiteral("abc") << false << true;
+        QTest::newRow("tabela sem a coluna, obrigatoria") << QString() << true << true;
+    }
+    void semDigestoNaoBloqueia()
+    {
+        QFETCH(QString, digesto);
+        QFETCH(bool, semColuna);
+        QFETCH(bool, obrigatoria);
+        TAmbienteTeste amb({.demo = false});
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        web.poeArquivo(QStringLiteral("ArquivosAnexados/setup.sh"), instalador());
+        produtos(amb);
+        Versao v{1, 0, 9, 0, true, obrigatoria};
+        v.origem1 = web.endereco(QStringLiteral("/ArquivosAnexados/setup.sh"));
+        v.digesto = digesto;
+        insere(amb, v);
+        if (semColuna)
+            amb.sql(QStringLiteral("ALTER TABLE segVersaoSistema DROP COLUMN dsHashSHA256;"));
+        amb.sessao().PaginaDeSuporte = QStringLiteral("https://suporte.exemplo");
+
+        if (!obrigatoria)
+            amb.servicos().respostas << IServicos::mrYes;
+        QVERIFY(!Ganchos().verificaAtualizacao()); // the login goes on
+
+        QVERIFY(amb.servicos().encerramentos.isEmpty());
+        QVERIFY(amb.servicos().processos.isEmpty());
+        QCOMPARE(web.requisicoes().size(), 0);
+        const auto m = amb.servicos().mensagens.last();
+        QCOMPARE(m.texto, QStringLiteral("A versão 1.0.9.0 não pode ser verificada: o instalador não tem a assinatura "
+                                         "(SHA-256) registrada.\rEla deve ser instalada pela equipe de suporte.\r\r"
+                                         "Endereço: https://suporte.exemplo"));
+        QVERIFY(!QFileInfo::exists(Versoes::PastaLocal() + QStringLiteral("Velto/Instalador/VeltoSetup.sh")));
+
+        // The install actions of the main window say the same and stop.
+        amb.servicos().respostas << IServicos::mrYes;
+        Versoes::InstalaVersao(0);
+        QCOMPARE(amb.servicos().mensagens.last().texto, m.texto);
+        QVERIFY(amb.servicos().encerramentos.isEmpty());
     }
 
     void arquivoLocal_data()
