@@ -81,60 +81,60 @@ void TfrmPrincipal::FormResize()
 
 void TfrmPrincipal::Planejamento1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadPlanejamento"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadPlanejamento"));
 }
 
 void TfrmPrincipal::BrainStorm1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadBrainStorm"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadBrainStorm"));
 }
 
 void TfrmPrincipal::PontosBrainStorm1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadPontoBrainsStorm"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadPontoBrainsStorm"));
 }
 
 void TfrmPrincipal::Objetivos1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadObjetivo"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadObjetivo"));
 }
 
 void TfrmPrincipal::StatusdeAtividade1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadStatusAtividade"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadStatusAtividade"));
 }
 
 void TfrmPrincipal::Indicadores1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadIndicador"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadIndicador"));
 }
 
 void TfrmPrincipal::Atividade1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadAtividade"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadAtividade"));
 }
 
 void TfrmPrincipal::PontoSWOT1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadPontoSWOT"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadPontoSWOT"));
 }
 
 void TfrmPrincipal::SWOT1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadSWOT"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadSWOT"));
 }
 
 void TfrmPrincipal::ComandosIndicadores1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadComandoIndicador"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadComandoIndicador"));
 }
 
 void TfrmPrincipal::btnPlanejamentoClick()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadPlanejamento"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadPlanejamento"));
 }
 
 void TfrmPrincipal::btnSprintClick()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadSprint"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadSprint"));
 }

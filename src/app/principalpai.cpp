@@ -715,17 +715,21 @@ void TfrmPrincipalPai::ToolButton1Click()
 {
     if (Ganchos().procedimentosEmpresa)
         Ganchos().procedimentosEmpresa();
+    else
+        AvisaOpcaoIndisponivel();
 }
 
 void TfrmPrincipalPai::mniProtocolosConcludosouRejeitados1Click()
 {
     if (Ganchos().protocolosConcluidos)
         Ganchos().protocolosConcluidos();
+    else
+        AvisaOpcaoIndisponivel();
 }
 
 void TfrmPrincipalPai::mniCadastrodeProtocolo1Click()
 {
-    RegistroJanelas::abre(QStringLiteral("TfrmCadProtocolo"));
+    RegistroJanelas::abreOuAvisa(QStringLiteral("TfrmCadProtocolo"));
 }
 
 void TfrmPrincipalPai::InstalarltimaVerso1Click()

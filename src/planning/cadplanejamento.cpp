@@ -338,13 +338,12 @@ void TfrmCadPlanejamento::tbtGravaClick()
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }
 
-// Runs only after a save the database accepted: an action plan gets its
-// single action point then, and never a plan whose save failed.
-void TfrmCadPlanejamento::AposGravar()
+// An action plan gets its single action point in the same transaction as
+// the plan itself: both are stored, or neither.
+void TfrmCadPlanejamento::GravaComplementos()
 {
     if ((Op == TOperacao::i || Op == TOperacao::u) && chkPlanoAcao->isChecked() && ChaveID > 0)
         garantePontoAcaoUnica(ChaveID);
-    TfrmCad_SPMestreDetalhe::AposGravar();
 }
 
 void TfrmCadPlanejamento::garantePontoAcaoUnica(int idPlanejamento)
@@ -367,7 +366,7 @@ void TfrmCadPlanejamento::garantePontoAcaoUnica(int idPlanejamento)
         .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario)
         .param(QStringLiteral("Retorno"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
-    sp.executa();
+    ExecutaComplemento(sp);
 }
 
 void TfrmCadPlanejamento::tbtExcluiClick()

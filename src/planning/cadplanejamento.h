@@ -109,7 +109,7 @@ protected:
     void SetKey() override;
     void SetFields() override;
     void Foco() override;
-    void AposGravar() override;
+    void GravaComplementos() override;
 
 private:
     void montaPaginaPlanejamento();

@@ -375,14 +375,41 @@ bool TfrmCad_SP::GravaRegistro()
 
 void TfrmCad_SP::tbtGravaClick()
 {
+    // The register's procedure and every follow-up write of the same save
+    // form one transaction: a failure anywhere leaves nothing written, the
+    // record being edited as the user typed it and the mode as it was, so a
+    // second "Grava" stores the record exactly once.
+    const int chaveAntes = ChaveID;
+    bool gravou = false;
     try {
+        TTransacao transacao;
         // A refused write keeps the record being edited, so the user can
         // correct it or cancel; nothing was saved, so the list stays as it is.
-        if (GravaRegistro())
-            AposGravar();
+        if (GravaRegistro()) {
+            GravaComplementos();
+            transacao.confirma();
+            gravou = true;
+        }
     } catch (const ErroVelto &e) {
+        ChaveID = chaveAntes;
         Sessao().MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: ") + QStringLiteral("\n\n") + e.mensagem(),
                         true);
+        return;
+    }
+    if (!gravou) {
+        ChaveID = chaveAntes;
+        return;
+    }
+    AposGravar();
+}
+
+void TfrmCad_SP::ExecutaComplemento(TProcedimento &sp)
+{
+    sp.executa();
+    if (sp.retorno() == -1) {
+        const QString motivo = sp.mensagemRejeicao();
+        throw ErroBanco(QStringLiteral("O banco de dados recusou a gravação (%1)%2")
+                            .arg(sp.nomeSimples(), motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
     }
 }
 
@@ -401,7 +428,12 @@ void TfrmCad_SP::tbtExcluiClick()
             TProcedimento &sp = procedimento(SPD, "SPD");
             limpaSaidas(sp);
             SetDelete();
-            sp.executa();
+            {
+                TTransacao transacao;
+                sp.executa();
+                if (sp.retorno() != -1)
+                    transacao.confirma();
+            }
             if (sp.retorno() == -1) {
                 Sessao().MSG_OK(QStringLiteral("Tentativa de Excluir falhou!"), true);
             } else {

@@ -139,7 +139,14 @@ protected:
     // Enables or disables the data tab (the master-detail form keeps it on).
     virtual void HabilitaDados(bool sim);
     virtual void SelecionaPrimeiraPagina() {}
-    // What follows a successful save, and the end of a delete.
+    // Follow-up writes of a save (links, dependent rows): run after the
+    // register's procedure and SetKey, in the same transaction. Raise
+    // (ErroVelto) to undo the whole save; ExecutaComplemento runs a procedure
+    // and raises when the database refuses it (@Retorno -1).
+    virtual void GravaComplementos() {}
+    static void ExecutaComplemento(TProcedimento &sp);
+    // What follows a save the database committed (list, mode, picker), and
+    // the end of a delete. No writes here: they belong to GravaComplementos.
     virtual void AposGravar();
     virtual void AposExcluir();
     // Shows the data tab: its show handler runs at once when it is already the active page.

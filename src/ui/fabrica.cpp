@@ -77,4 +77,15 @@ bool existe(const QString &nome)
 {
     return registro().contains(nome);
 }
+
+void abreOuAvisa(const QString &nome)
+{
+    if (!abre(nome))
+        AvisaOpcaoIndisponivel();
+}
 } // namespace RegistroJanelas
+
+void AvisaOpcaoIndisponivel()
+{
+    Sessao().MSG_OK(QStringLiteral("Esta opção ainda não está disponível nesta versão."));
+}

@@ -89,5 +89,12 @@ int CriaFormSP(QPointer<T> &ref, bool modal, bool consulta, int esquerda, int to
 namespace RegistroJanelas {
 void registra(const QString &nome, std::function<void()> abrir);
 bool abre(const QString &nome); // false when nothing is registered under the name
+// For menu entries and buttons: opens the window, or tells the user that the
+// option is not available in this version when nothing is registered.
+void abreOuAvisa(const QString &nome);
 bool existe(const QString &nome);
 } // namespace RegistroJanelas
+
+// "Esta opção ainda não está disponível nesta versão." for an entry whose
+// window or feature is not part of this build.
+void AvisaOpcaoIndisponivel();

@@ -456,16 +456,37 @@ private slots:
         QCOMPARE(w.AreaMdi()->subWindowList().size(), 2);
     }
 
-    void registroNaoInstaladoNaoFazNada()
+    // Entries whose window or feature is not in this build say so instead
+    // of doing nothing; the others open their window.
+    void entradaSemJanelaAvisa()
     {
         TCenarioPrincipal c;
         TfrmPrincipal w(SemArgumentos());
-        c.servicos().limpa();
-        for (const char *nome : {"BrainStorm1", "Objetivos1", "Indicadores1", "ComandosIndicadores1", "btnSprint",
-                                 "mniCadastrodeProtocolo1"})
-            Achar(&w, QString::fromLatin1(nome))->trigger();
-        QVERIFY(w.AreaMdi()->subWindowList().isEmpty());
-        QVERIFY(c.servicos().mensagens.isEmpty());
+        const QList<QPair<const char *, const char *>> entradas = {
+            {"BrainStorm1", "TfrmCadBrainStorm"},       {"PontosBrainStorm1", "TfrmCadPontoBrainsStorm"},
+            {"Objetivos1", "TfrmCadObjetivo"},           {"Indicadores1", "TfrmCadIndicador"},
+            {"Atividade1", "TfrmCadAtividade"},          {"PontoSWOT1", "TfrmCadPontoSWOT"},
+            {"SWOT1", "TfrmCadSWOT"},                    {"ComandosIndicadores1", "TfrmCadComandoIndicador"},
+            {"btnSprint", "TfrmCadSprint"},              {"mniCadastrodeProtocolo1", "TfrmCadProtocolo"},
+            {"mniProtocolosConcludosouRejeitados1", nullptr}, {"ToolButton1", nullptr},
+        };
+        int avisos = 0;
+        for (const auto &[acao, classe] : entradas) {
+            const bool existe = classe ? RegistroJanelas::existe(QString::fromLatin1(classe))
+                                       : (qstrcmp(acao, "ToolButton1") == 0 ? bool(Ganchos().procedimentosEmpresa)
+                                                                           : bool(Ganchos().protocolosConcluidos));
+            if (existe)
+                continue;
+            c.servicos().limpa();
+            QAction *a = Achar(&w, QString::fromLatin1(acao));
+            QVERIFY2(a, acao);
+            a->setEnabled(true); // restricted entries stay closed until a login
+            a->trigger();
+            QVERIFY2(w.AreaMdi()->subWindowList().isEmpty(), acao);
+            QCOMPARE(c.servicos().textos(), QStringList{QStringLiteral("Esta opção ainda não está disponível nesta versão.")});
+            ++avisos;
+        }
+        qInfo("%d entradas ainda sem janela", avisos);
     }
 
     void menuJanela()

@@ -5,6 +5,7 @@
 #include "fixture_planejamento.h"
 
 #include "data/consulta.h"
+#include "data/dm.h"
 #include "planning/cadplanejamento.h"
 #include "planning/delegatepercentual.h"
 #include "ui/dataedit.h"
@@ -98,6 +99,7 @@ private slots:
     void planoDeAcaoGravadoDuasVezes();
     void pontoSoParaPlanoGravado_data();
     void pontoSoParaPlanoGravado();
+    void falhaDoPontoDesfazOPlano();
     void semRegionalEmpresaGestorGravaNulos();
     void gestorInativoMantido();
     void alteracaoPorPermissao_data();
@@ -396,6 +398,40 @@ void TstCadPlanejamento::pontoSoParaPlanoGravado()
     QCOMPARE(m_amb->servicos().ultimaMensagem(), mensagem);
     QCOMPARE(pontosAcaoUnica(*m_amb), 0);
     QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")).toInt(), 1);
+}
+
+// The plan and its single action point are one save: when the point's
+// write fails, the plan is not stored either, the form stays in insert mode
+// with what the user typed, and the next "Grava" stores both exactly once.
+void TstCadPlanejamento::falhaDoPontoDesfazOPlano()
+{
+    m_amb->sql(QStringLiteral("CREATE TABLE tstFalhar (sim INTEGER); INSERT INTO tstFalhar VALUES (1);"
+                              "CREATE TRIGGER tstFalhaPonto BEFORE INSERT ON vltPontoPlanejamento "
+                              "WHEN (SELECT sim FROM tstFalhar) = 1 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;"));
+    m_amb->logaComo(QStringLiteral("ana"));
+    auto *f = abre({QStringLiteral("103027002"), QStringLiteral("103027008")});
+    f->tbtInclui->trigger();
+    QTest::keyClicks(f->edtNmPlanejamento, QStringLiteral("PLANO DE AÇÃO"));
+    f->chkPlanoAcao->setChecked(true);
+    f->tbtGrava->trigger();
+
+    QCOMPARE(m_amb->servicos().ultimaMensagem(), QStringLiteral("Aconteceu um erro ao tentar gravar: \n\ndisco cheio"));
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")).toInt(), 0);
+    QCOMPARE(pontosAcaoUnica(*m_amb), 0);
+    QCOMPARE(f->Op, TOperacao::i);
+    QCOMPARE(f->ChaveID, 0);
+    QCOMPARE(f->edtNmPlanejamento->text(), QStringLiteral("PLANO DE AÇÃO"));
+    QVERIFY(f->chkPlanoAcao->isChecked());
+    QVERIFY(!DM()->emTransacao());
+
+    m_amb->sql(QStringLiteral("UPDATE tstFalhar SET sim = 0;"));
+    f->tbtGrava->trigger();
+    QCOMPARE(f->Op, TOperacao::b);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")).toInt(), 1);
+    QVERIFY(f->ChaveID > 0);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT idPlanejamento FROM vltPlanejamento")).toInt(), f->ChaveID);
+    QCOMPARE(pontosAcaoUnica(*m_amb, f->ChaveID), 1);
+    QCOMPARE(pontosAcaoUnica(*m_amb), 1);
 }
 
 void TstCadPlanejamento::semRegionalEmpresaGestorGravaNulos()
