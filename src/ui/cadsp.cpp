@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "data/erros.h"
+#include "data/linhatabela.h"
 #include "ui/gradedados.h"
 #include "ui/icones.h"
 
@@ -144,6 +145,11 @@ void TfrmCad_SP::DefineProcedimentos(const QString &tabela)
 
 void TfrmCad_SP::DefineProcedimentos(const QString &spi, const QString &spu, const QString &spd)
 {
+    // The table the update procedure writes, by the SPU + table rule.
+    QString tabela = spu;
+    if (tabela.startsWith(QStringLiteral("dbo."), Qt::CaseInsensitive))
+        tabela.remove(0, 4);
+    m_tabela = tabela.startsWith(QStringLiteral("SPU"), Qt::CaseInsensitive) ? tabela.mid(3) : QString();
     SPI = std::make_unique<TProcedimento>(spi);
     SPU = std::make_unique<TProcedimento>(spu);
     SPD = std::make_unique<TProcedimento>(spd);
@@ -318,7 +324,112 @@ bool TfrmCad_SP::PodeAlterar()
         Operacao(TOperacao::b);
         return false;
     }
+    switch (GuardaLinhaLida()) {
+    case Conflito::Nenhum:
+        break;
+    case Conflito::Excluido:
+        Operacao(TOperacao::b);
+        Sessao().MSG_OK(QStringLiteral("Este registro foi excluído por outro usuário."), true);
+        return false;
+    case Conflito::Alterado:
+        // Edit what is stored now, not the older reading of the list.
+        RecarregaRegistro();
+        GuardaLinhaLida();
+        Sessao().MSG_OK(QStringLiteral("Este registro foi alterado por outro usuário. Os dados atuais foram carregados."));
+        break;
+    }
     return true;
+}
+
+bool TfrmCad_SP::ChaveDoRegistro(QList<QPair<QString, QVariant>> &chave)
+{
+    chave.clear();
+    if (!SPD || TabelaDoRegistro().isEmpty())
+        return false;
+    limpaSaidas(*SPD);
+    SetDelete();
+    for (const auto &par : SPD->parametros())
+        if (par.direcao != TProcedimento::Saida && par.nome.compare(QStringLiteral("Retorno"), Qt::CaseInsensitive) != 0)
+            chave.append({par.nome, par.valor});
+    return !chave.isEmpty();
+}
+
+QStringList TfrmCad_SP::ColunasComparadas() const
+{
+    QStringList colunas;
+    if (SPU)
+        for (const auto &par : SPU->parametros())
+            if (par.direcao != TProcedimento::Saida)
+                colunas << par.nome;
+    return colunas;
+}
+
+TfrmCad_SP::Conflito TfrmCad_SP::GuardaLinhaLida()
+{
+    m_linhaLida.reset();
+    if (QryVazia())
+        return Conflito::Nenhum;
+    SetFields(); // ChaveID of the grid's current row
+    QList<QPair<QString, QVariant>> chave;
+    if (!ChaveDoRegistro(chave))
+        return Conflito::Nenhum;
+    const auto linha = LinhaTabela::le(TabelaDoRegistro(), chave);
+    if (!linha)
+        return Conflito::Excluido;
+    m_linhaLida = linha;
+    // The grid may hold an older reading than the database: what the user
+    // sees must be what is stored before he changes or deletes it.
+    QVariantMap visto;
+    for (const QString &c : dbg->modelo()->campos())
+        visto.insert(c.toLower(), Campo(c));
+    for (const QString &c : LinhaTabela::diferencas(*linha, visto, ColunasComparadas())) {
+        const QVariant v = visto.value(c.toLower());
+        // A list may show a null as an empty text; that is no change.
+        if (v.toString().isEmpty() && linha->value(c.toLower()).toString().isEmpty())
+            continue;
+        return Conflito::Alterado;
+    }
+    return Conflito::Nenhum;
+}
+
+void TfrmCad_SP::ConfereLinhaLida()
+{
+    if (!m_linhaLida)
+        return;
+    QList<QPair<QString, QVariant>> chave;
+    if (!ChaveDoRegistro(chave))
+        return;
+    const auto agora = LinhaTabela::le(TabelaDoRegistro(), chave, true);
+    if (!agora)
+        throw ErroConflito{Conflito::Excluido};
+    if (!LinhaTabela::diferencas(*m_linhaLida, *agora, ColunasComparadas()).isEmpty())
+        throw ErroConflito{Conflito::Alterado};
+}
+
+void TfrmCad_SP::RecarregaRegistro()
+{
+    AbreQRY(true);
+    MostraQtd();
+    SetVisible();
+}
+
+void TfrmCad_SP::AvisaConflito(Conflito tipo, const QString &acao)
+{
+    TGeral &s = Sessao();
+    if (tipo == Conflito::Excluido) {
+        s.MSG_OK(QStringLiteral("Este registro foi excluído por outro usuário. Nada foi ") + acao + u'.', true);
+        return;
+    }
+    if (s.MSG_SIM_NAO(QStringLiteral("Este registro foi alterado por outro usuário depois que você o abriu. Nada foi ")
+                      + acao
+                      + QStringLiteral(".\n\nDeseja recarregá-lo? As suas alterações serão descartadas."))
+        == IServicos::mrYes) {
+        m_linhaLida.reset();
+        Operacao(TOperacao::b);
+        HabilitaDados(false);
+        RecarregaRegistro();
+        MostraDados();
+    }
 }
 
 void TfrmCad_SP::tbtAlteraClick()
@@ -329,6 +440,7 @@ void TfrmCad_SP::tbtAlteraClick()
 
 void TfrmCad_SP::tbtCancelaClick()
 {
+    m_linhaLida.reset();
     TfrmCad::tbtCancelaClick();
     HabilitaDados(false);
 }
@@ -383,6 +495,8 @@ void TfrmCad_SP::tbtGravaClick()
     bool gravou = false;
     try {
         TTransacao transacao;
+        if (Op == TOperacao::u)
+            ConfereLinhaLida();
         // A refused write keeps the record being edited, so the user can
         // correct it or cancel; nothing was saved, so the list stays as it is.
         if (GravaRegistro()) {
@@ -390,6 +504,10 @@ void TfrmCad_SP::tbtGravaClick()
             transacao.confirma();
             gravou = true;
         }
+    } catch (const ErroConflito &c) {
+        ChaveID = chaveAntes;
+        AvisaConflito(c.tipo, QStringLiteral("gravado"));
+        return;
     } catch (const ErroVelto &e) {
         ChaveID = chaveAntes;
         Sessao().MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: ") + QStringLiteral("\n\n") + e.mensagem(),
@@ -400,6 +518,7 @@ void TfrmCad_SP::tbtGravaClick()
         ChaveID = chaveAntes;
         return;
     }
+    m_linhaLida.reset();
     AposGravar();
 }
 
@@ -423,13 +542,29 @@ void TfrmCad_SP::tbtExcluiClick()
         return;
     }
     MostraDados();
+    switch (GuardaLinhaLida()) {
+    case Conflito::Nenhum:
+        break;
+    case Conflito::Excluido:
+        Sessao().MSG_OK(QStringLiteral("Este registro foi excluído por outro usuário."), true);
+        AposExcluir();
+        return;
+    case Conflito::Alterado:
+        // Let the user see what he would delete.
+        RecarregaRegistro();
+        MostraDados();
+        GuardaLinhaLida();
+        Sessao().MSG_OK(QStringLiteral("Este registro foi alterado por outro usuário. Os dados atuais foram carregados."));
+        break;
+    }
     if (Sessao().MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este cadastro?")) == IServicos::mrYes) {
         try {
             TProcedimento &sp = procedimento(SPD, "SPD");
-            limpaSaidas(sp);
-            SetDelete();
             {
                 TTransacao transacao;
+                ConfereLinhaLida();
+                limpaSaidas(sp);
+                SetDelete();
                 sp.executa();
                 if (sp.retorno() != -1)
                     transacao.confirma();
@@ -441,11 +576,17 @@ void TfrmCad_SP::tbtExcluiClick()
                 MostraQtd();
                 SetVisible();
             }
+        } catch (const ErroConflito &c) {
+            m_linhaLida.reset();
+            Operacao(TOperacao::b);
+            AvisaConflito(c.tipo, QStringLiteral("excluído"));
+            return;
         } catch (...) {
             tbtCancelaClick();
             throw; // to the program's error box
         }
     }
+    m_linhaLida.reset();
     AposExcluir();
 }
 

@@ -5,8 +5,10 @@
 #include "ui/cad.h"
 
 #include <QHash>
+#include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFormLayout;
@@ -145,6 +147,14 @@ protected:
     // and raises when the database refuses it (@Retorno -1).
     virtual void GravaComplementos() {}
     static void ExecutaComplemento(TProcedimento &sp);
+    // Another user's save is never overwritten: when the form starts to
+    // change or delete a record it notes the table row as the user sees it
+    // (GuardaLinhaLida); the save compares it with the row inside its
+    // transaction and writes nothing when the columns the update procedure
+    // writes no longer match. The table is the one of DefineProcedimentos
+    // (TabelaDoRegistro() may name another), the key the SPD's inputs as
+    // SetDelete sets them; without either there is nothing to compare.
+    virtual QString TabelaDoRegistro() const { return m_tabela; }
     // What follows a save the database committed (list, mode, picker), and
     // the end of a delete. No writes here: they belong to GravaComplementos.
     virtual void AposGravar();
@@ -153,6 +163,23 @@ protected:
     void MostraDados();
 
 private:
+    enum class Conflito { Nenhum, Alterado, Excluido };
+    struct ErroConflito {
+        Conflito tipo;
+    };
+    // Reads the row for the record the grid shows; Alterado when the grid
+    // showed other values than the database holds.
+    Conflito GuardaLinhaLida();
+    // Inside the save's transaction: throws ErroConflito when the row changed.
+    void ConfereLinhaLida();
+    QStringList ColunasComparadas() const;
+    bool ChaveDoRegistro(QList<QPair<QString, QVariant>> &chave);
+    // The list restricted to the record, read again (after a conflict).
+    void RecarregaRegistro();
+    void AvisaConflito(Conflito tipo, const QString &acao);
+
+    QString m_tabela;
+    std::optional<QVariantMap> m_linhaLida;
     void montaTela();
     QHash<QWidget *, QFormLayout *> m_formularios;
     static void limpaSaidas(TProcedimento &p);

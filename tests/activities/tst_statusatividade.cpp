@@ -328,9 +328,11 @@ private slots:
         QTest::addColumn<QString>("operacao");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("insert without a name") << "i" << "Tentativa de Inserir falhou!";
-        QTest::newRow("update of a status deleted meanwhile") << "u" << "Tentativa de Alterar falhou!";
+        // Deleted by someone else meanwhile: said so, nothing written.
+        QTest::newRow("update of a status deleted meanwhile")
+            << "u" << "Este registro foi excluído por outro usuário. Nada foi gravado.";
         QTest::newRow("update to an empty name") << "u-vazio" << "Tentativa de Alterar falhou!";
-        QTest::newRow("delete of a status deleted meanwhile") << "d" << "Tentativa de Excluir falhou!";
+        QTest::newRow("delete of a status deleted meanwhile") << "d" << "Este registro foi excluído por outro usuário.";
     }
     void gravacaoRecusada()
     {

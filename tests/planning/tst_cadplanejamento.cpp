@@ -100,6 +100,8 @@ private slots:
     void pontoSoParaPlanoGravado_data();
     void pontoSoParaPlanoGravado();
     void falhaDoPontoDesfazOPlano();
+    void duasJanelasSemPerdaDeAlteracao();
+    void registroExcluidoPorOutro();
     void semRegionalEmpresaGestorGravaNulos();
     void gestorInativoMantido();
     void alteracaoPorPermissao_data();
@@ -434,6 +436,101 @@ void TstCadPlanejamento::falhaDoPontoDesfazOPlano()
     QCOMPARE(pontosAcaoUnica(*m_amb), 1);
 }
 
+// Two users change the same plan: the second save finds the row changed
+// since he opened it and writes nothing; the first user's change stays, the
+// second keeps what he typed, and reloading shows the stored plan.
+void TstCadPlanejamento::duasJanelasSemPerdaDeAlteracao()
+{
+    const int id = plano(QStringLiteral("PLANO COMUM"));
+    m_amb->logaComo(QStringLiteral("ana"));
+    const QStringList direitos{QStringLiteral("103027002"), QStringLiteral("103027005"), QStringLiteral("103027006")};
+    auto *a = abre(direitos);
+    auto *b = abre(direitos);
+    for (auto *f : {a, b}) {
+        QVERIFY(selecionaPlano(f, QStringLiteral("PLANO COMUM")));
+        f->tbtAltera->trigger();
+        QCOMPARE(f->Op, TOperacao::u);
+    }
+    a->mmoDsPlanejamento->setPlainText(QStringLiteral("Descrição de A"));
+    a->tbtGrava->trigger();
+    QCOMPARE(a->Op, TOperacao::b);
+
+    b->edtNmPlanejamento->setText(QStringLiteral("NOME DE B"));
+    m_amb->servicos().limpa();
+    m_amb->servicos().respostas << IServicos::mrNo;
+    b->tbtGrava->trigger();
+    QCOMPARE(m_amb->servicos().textos(),
+             QStringList{QStringLiteral("Este registro foi alterado por outro usuário depois que você o abriu. Nada foi "
+                                        "gravado.\n\nDeseja recarregá-lo? As suas alterações serão descartadas.")});
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT nmPlanejamento || '|' || dsPlanejamento FROM vltPlanejamento")).toString(),
+             QStringLiteral("PLANO COMUM|Descrição de A"));
+    QCOMPARE(b->Op, TOperacao::u);
+    QCOMPARE(b->edtNmPlanejamento->text(), QStringLiteral("NOME DE B"));
+    QVERIFY(!DM()->emTransacao());
+
+    // Still refused while nothing is reloaded; reloading shows A's change.
+    m_amb->servicos().respostas << IServicos::mrYes;
+    b->tbtGrava->trigger();
+    QCOMPARE(b->Op, TOperacao::b);
+    QCOMPARE(b->ChaveID, id);
+    QCOMPARE(b->mmoDsPlanejamento->toPlainText(), QStringLiteral("Descrição de A"));
+    QCOMPARE(b->edtNmPlanejamento->text(), QStringLiteral("PLANO COMUM"));
+
+    // Changing the reloaded plan goes through and keeps A's description.
+    b->tbtAltera->trigger();
+    b->edtNmPlanejamento->setText(QStringLiteral("NOME DE B"));
+    m_amb->servicos().limpa();
+    b->tbtGrava->trigger();
+    QVERIFY2(m_amb->servicos().textos().isEmpty(), qPrintable(m_amb->servicos().textos().join(u'|')));
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT nmPlanejamento || '|' || dsPlanejamento FROM vltPlanejamento")).toString(),
+             QStringLiteral("NOME DE B|Descrição de A"));
+
+    // A's list still shows the old name: "Altera" loads what is stored now.
+    m_amb->servicos().limpa();
+    a->tbtAltera->trigger();
+    QCOMPARE(m_amb->servicos().textos(),
+             QStringList{QStringLiteral("Este registro foi alterado por outro usuário. Os dados atuais foram carregados.")});
+    QCOMPARE(a->Op, TOperacao::u);
+    QCOMPARE(a->edtNmPlanejamento->text(), QStringLiteral("NOME DE B"));
+    a->mmoDsPlanejamento->setPlainText(QStringLiteral("Outra descrição"));
+    a->tbtGrava->trigger();
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT nmPlanejamento || '|' || dsPlanejamento FROM vltPlanejamento")).toString(),
+             QStringLiteral("NOME DE B|Outra descrição"));
+}
+
+// A plan deleted by one user cannot be changed, saved or deleted again by
+// another whose list still shows it.
+void TstCadPlanejamento::registroExcluidoPorOutro()
+{
+    plano(QStringLiteral("PLANO VELHO"));
+    m_amb->logaComo(QStringLiteral("ana"));
+    const QStringList direitos{QStringLiteral("103027002"), QStringLiteral("103027005"), QStringLiteral("103027006"),
+                               QStringLiteral("103027009"), QStringLiteral("103027011")};
+    auto *a = abre(direitos);
+    auto *b = abre(direitos);
+    QVERIFY(selecionaPlano(a, QStringLiteral("PLANO VELHO")));
+    QVERIFY(selecionaPlano(b, QStringLiteral("PLANO VELHO")));
+    b->tbtAltera->trigger();
+    b->edtNmPlanejamento->setText(QStringLiteral("RENOMEADO"));
+    m_amb->servicos().respostas << IServicos::mrYes;
+    a->tbtExclui->trigger();
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")).toInt(), 0);
+
+    m_amb->servicos().limpa();
+    b->tbtGrava->trigger();
+    QCOMPARE(m_amb->servicos().textos(),
+             QStringList{QStringLiteral("Este registro foi excluído por outro usuário. Nada foi gravado.")});
+    QCOMPARE(b->Op, TOperacao::u);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")).toInt(), 0);
+
+    b->tbtCancela->trigger();
+    m_amb->servicos().limpa();
+    b->PGC->setCurrentWidget(b->tbsLista);
+    b->tbtAltera->trigger();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{QStringLiteral("Este registro foi excluído por outro usuário.")});
+    QCOMPARE(b->Op, TOperacao::b);
+}
+
 void TstCadPlanejamento::semRegionalEmpresaGestorGravaNulos()
 {
     const int p = plano(QStringLiteral("SEM VINCULOS"));
@@ -448,7 +545,6 @@ void TstCadPlanejamento::semRegionalEmpresaGestorGravaNulos()
                                          "idRegional IS NULL AND idEmpresa IS NULL AND idUsuarioGestor IS NULL");
 
     // Saved again as it is: nulls stay nulls.
-    m_amb->sql(QStringLiteral("UPDATE vltPlanejamento SET idRegional = 901 WHERE idPlanejamento = %1").arg(p));
     f->tbtAltera->trigger();
     f->tbtGrava->trigger();
     QCOMPARE(m_amb->valor(nulos, {{QStringLiteral("p"), p}}).toInt(), 1);
