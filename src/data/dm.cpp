@@ -91,7 +91,7 @@ bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
             TBancoEmbutido::abre(m_nomeConexao, config, this);
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_nomeConexao);
-            db.setDatabaseName(textoConexaoOdbc(config));
+            db.setDatabaseName(config.textoOdbc.isEmpty() ? textoConexaoOdbc(config) : config.textoOdbc);
             // A server that does not answer fails the login after a while
             // instead of holding the window forever; queries have no limit.
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(TempoLimiteLoginSqlServer));
@@ -201,7 +201,7 @@ QString TDMPai::textoExecSqlServer(const TProcedimento &p)
 
 void TDMPai::executaSqlServer(TProcedimento &p)
 {
-    const QString sql = textoExecSqlServer(p);
+    const QString sql = m_textoProcedimento ? m_textoProcedimento(p) : textoExecSqlServer(p);
     QSqlQuery q(banco());
     if (!q.prepare(sql))
         throw ErroBanco(q.lastError().text(), sql);

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class TProcedimento;
 class TRelogio;
 
@@ -20,6 +22,8 @@ struct TConfigConexao {
     QString usuario;           // SQL Server: the fixed account (never shown)
     QString senha;
     QString driverOdbc = QStringLiteral("FreeTDS");
+    QString textoOdbc;         // SQL Server: a whole ODBC connection text used as it is
+                               // instead of the one built from the fields above
     bool dadosDemo = true;     // embedded: load the demo data into a new file
     bool duravel = true;       // embedded: false skips the disk syncs (throw-away test databases)
 };
@@ -62,6 +66,13 @@ public:
     static QString textoConexaoOdbc(const TConfigConexao &config);
     // The statement batch that runs a procedure on the corporate server.
     static QString textoExecSqlServer(const TProcedimento &procedimento);
+    // What executa() sends through ODBC instead of textoExecSqlServer: lets
+    // the tests run the ODBC binding and reading on an engine without T-SQL.
+    // The text must hold the same markers in the same order (the outputs'
+    // initial values, then the inputs) and give one row with the outputs as
+    // columns named after them. Empty = the server's batch.
+    using TextoProcedimento = std::function<QString(const TProcedimento &)>;
+    void defineTextoProcedimento(TextoProcedimento texto) { m_textoProcedimento = std::move(texto); }
 
 private:
     void executaSqlServer(TProcedimento &procedimento);
@@ -71,6 +82,7 @@ private:
     TDialeto m_dialeto;
     const TRelogio *m_relogio = nullptr;
     bool m_emTransacao = false;
+    TextoProcedimento m_textoProcedimento;
 };
 
 class TDM : public TDMPai {
