@@ -369,6 +369,7 @@ void TfrmAlteraSenha::preparaSenhaInicial(int idPessoa, const QString &login, co
                                             "login.")
                                  .arg(login.toUpper()));
     lblSenhaInicial->show();
+    btnOK->setText(QStringLiteral("Definir Senha"));
     btnCancelar->setText(QStringLiteral("Fechar sem definir"));
 }
 

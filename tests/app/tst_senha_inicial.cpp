@@ -48,6 +48,9 @@ void DefineNaJanela(const QString &senha, bool *viu = nullptr, QStringList *recu
         }
         QTest::keyClicks(filho<QLineEdit>(f, "EdtSenhaNova"), senha);
         QTest::keyClicks(filho<QLineEdit>(f, "EdtSenhaNova2"), senha);
+        const QString pasta = qEnvironmentVariable("VELTO_CAPTURA");
+        if (!pasta.isEmpty())
+            QVERIFY(f->grab().save(pasta + QStringLiteral("/senhainicial.png")));
         QTest::mouseClick(filho<QPushButton>(f, "btnOK"), Qt::LeftButton);
         if (viu)
             *viu = true;
