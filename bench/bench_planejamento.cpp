@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     TLocal sessao;
     dm.defineRelogio(&sessao.relogio());
     TConfigConexao c;
-    c.dadosDemo = false;
+    c.dadosIniciais = TDadosIniciais::Nenhum;
     c.database = banco;
     const bool gerar = pasta.isEmpty();
     c.pasta = gerar ? temporaria.path() + QStringLiteral("/dados") : pasta;

@@ -30,6 +30,7 @@ int main(int argc, char **argv)
     dm.defineRelogio(&sessao.relogio());
     TConfigConexao c;
     c.pasta = temporaria.path() + QStringLiteral("/dados");
+    c.dadosIniciais = TDadosIniciais::Demo;
     QString erro;
     if (!dm.conecta(c, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));

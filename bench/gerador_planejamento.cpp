@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     TConfigConexao c;
     c.pasta = pasta;
     c.database = banco;
-    c.dadosDemo = false;
+    c.dadosIniciais = TDadosIniciais::Nenhum;
     QString erro;
     if (!dm.conecta(c, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));

@@ -75,13 +75,14 @@ void TfrmAlteraSenha::montaTela()
     lc->addWidget(figura);
     auto *textos = new QVBoxLayout();
     textos->setSpacing(2);
-    auto *titulo = new QLabel(QStringLiteral("Alterar Minha Senha:"), cabecalho);
-    QFont ft = titulo->font();
+    lblTitulo = new QLabel(QStringLiteral("Alterar Minha Senha:"), cabecalho);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont ft = lblTitulo->font();
     ft.setBold(true);
     ft.setPointSize(ft.pointSize() + 2);
-    titulo->setFont(ft);
-    titulo->setStyleSheet(QStringLiteral("color: navy;"));
-    textos->addWidget(titulo);
+    lblTitulo->setFont(ft);
+    lblTitulo->setStyleSheet(QStringLiteral("color: navy;"));
+    textos->addWidget(lblTitulo);
     lblNome = new QLabel(cabecalho);
     lblNome->setObjectName(QStringLiteral("lblNome"));
     textos->addWidget(lblNome);
@@ -115,8 +116,15 @@ void TfrmAlteraSenha::montaTela()
     EdtSenhaAtual = campo(QStringLiteral("EdtSenhaAtual"));
     EdtSenhaNova = campo(QStringLiteral("EdtSenhaNova"));
     EdtSenhaNova2 = campo(QStringLiteral("EdtSenhaNova2"));
-    grade->addWidget(new QLabel(QStringLiteral("Digite a sua Senha Atual"), this), 0, 0);
+    lblSenhaAtual = new QLabel(QStringLiteral("Digite a sua Senha Atual"), this);
+    grade->addWidget(lblSenhaAtual, 0, 0);
     grade->addWidget(EdtSenhaAtual, 1, 0);
+    // Takes the current password's place when the first password is chosen.
+    lblSenhaInicial = new QLabel(this);
+    lblSenhaInicial->setObjectName(QStringLiteral("lblSenhaInicial"));
+    lblSenhaInicial->setWordWrap(true);
+    lblSenhaInicial->hide();
+    grade->addWidget(lblSenhaInicial, 0, 0, 2, 2);
     grade->setRowMinimumHeight(2, 8);
     grade->addWidget(new QLabel(QStringLiteral("Digite a Nova Senha"), this), 3, 0);
     grade->addWidget(EdtSenhaNova, 4, 0);
@@ -194,9 +202,14 @@ void TfrmAlteraSenha::montaTela()
 
 void TfrmAlteraSenha::FormShow()
 {
-    EdtSenhaAtual->setFocus();
     TGeral &s = Sessao();
-    lblNome->setText(s.nmLogin.toUpper() + QStringLiteral(" - ") + s.Nome);
+    if (m_inicial) {
+        EdtSenhaNova->setFocus();
+        lblNome->setText(m_login.toUpper() + QStringLiteral(" - ") + m_nome);
+    } else {
+        EdtSenhaAtual->setFocus();
+        lblNome->setText(s.nmLogin.toUpper() + QStringLiteral(" - ") + s.Nome);
+    }
     lblNivel->clear();
     try {
         NivelComplexidadeExigido = parametro(kParamNivel);
@@ -268,9 +281,9 @@ void TfrmAlteraSenha::btnOKClick()
         return recusa(QStringLiteral("ERRO: Não foi encontrado o parâmetro 'SENHA - Tamanho Minimo' na tabela de "
                                      "parâmetros. Informe ao programador do sistema."),
                       nullptr);
-    if (atual.isEmpty())
+    if (!m_inicial && atual.isEmpty())
         return recusa(QStringLiteral("Você deve digitar a senha atual!"), EdtSenhaAtual);
-    if (atual != s.dsSenha)
+    if (!m_inicial && atual != s.dsSenha)
         return recusa(QStringLiteral("A senha atual está incorreta!"), EdtSenhaAtual);
     if (nova.isEmpty())
         return recusa(QStringLiteral("Você deve digitar a nova senha!"), EdtSenhaNova);
@@ -289,7 +302,8 @@ void TfrmAlteraSenha::btnOKClick()
 
     QPointer<TfrmAlteraSenha> eu(this);
     if (AlteraSenha(nova)) {
-        s.MSG_OK(QStringLiteral("A sua senha foi alterada com sucesso!"));
+        s.MSG_OK(m_inicial ? QStringLiteral("A senha foi definida com sucesso!")
+                           : QStringLiteral("A sua senha foi alterada com sucesso!"));
         if (eu)
             accept();
     } else {
@@ -302,9 +316,10 @@ void TfrmAlteraSenha::btnOKClick()
 bool TfrmAlteraSenha::AlteraSenha(const QString &novaSenha)
 {
     TGeral &s = Sessao();
+    const int idPessoa = m_inicial ? m_idPessoa : s.idUsuario;
     try {
         TConsulta q(QStringLiteral("SELECT * FROM segUsuario WITH (NOLOCK) WHERE idPessoa = :idPessoa"));
-        q.bind(QStringLiteral("idPessoa"), s.idUsuario);
+        q.bind(QStringLiteral("idPessoa"), idPessoa);
         q.abre();
         QVariant vencimento;
         if (q.proximo())
@@ -317,7 +332,7 @@ bool TfrmAlteraSenha::AlteraSenha(const QString &novaSenha)
             novoVencimento = novoVencimento.addMonths(12);
 
         TProcedimento sp(QStringLiteral("SPUsegUsuarioAlteracaoSenha"));
-        sp.param(QStringLiteral("idPessoa"), s.idUsuario);
+        sp.param(QStringLiteral("idPessoa"), idPessoa);
         sp.param(QStringLiteral("dtVencimentoSenha"), QMetaType::QDateTime,
                  novoVencimento.isValid() ? QVariant(novoVencimento) : QVariant(QMetaType::fromType<QDateTime>()));
         sp.param(QStringLiteral("dsSenha"), QMetaType::QString, TGeral::DigestoSenha(novaSenha));
@@ -339,6 +354,35 @@ void TfrmAlteraSenha::AlteracaoVoluntaria(QWidget *parent)
         // next voluntary change use it).
         Sessao().dsSenha = janela.SenhaNova();
     }
+}
+
+void TfrmAlteraSenha::preparaSenhaInicial(int idPessoa, const QString &login, const QString &nome)
+{
+    m_inicial = true;
+    m_idPessoa = idPessoa;
+    m_login = login;
+    m_nome = nome;
+    lblTitulo->setText(QStringLiteral("Definir a Senha de Acesso:"));
+    lblSenhaAtual->hide();
+    EdtSenhaAtual->hide();
+    lblSenhaInicial->setText(QStringLiteral("Primeiro acesso: escolha a senha do usuário '%1'. Ela será pedida no "
+                                            "login.")
+                                 .arg(login.toUpper()));
+    lblSenhaInicial->show();
+    btnOK->setText(QStringLiteral("Definir Senha"));
+    btnCancelar->setText(QStringLiteral("Fechar sem definir"));
+}
+
+bool TfrmAlteraSenha::DefineSenhaInicial(int idPessoa, const QString &login, const QString &nome, QString &novaSenha,
+                                         QWidget *parent)
+{
+    novaSenha.clear();
+    TfrmAlteraSenha janela(parent);
+    janela.preparaSenhaInicial(idPessoa, login, nome);
+    if (janela.exec() != QDialog::Accepted)
+        return false;
+    novaSenha = janela.SenhaNova();
+    return true;
 }
 
 bool TfrmAlteraSenha::eventFilter(QObject *obj, QEvent *ev)

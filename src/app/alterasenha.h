@@ -28,6 +28,13 @@ public:
     // The menu's voluntary change.
     static void AlteracaoVoluntaria(QWidget *parent = nullptr);
 
+    // The first password of a user who has none yet (the administrator of an
+    // embedded database created without demo data), before anybody logs in:
+    // no current password is asked and the window names `login` / `nome`.
+    // True, with the new password, when it was stored.
+    static bool DefineSenhaInicial(int idPessoa, const QString &login, const QString &nome, QString &novaSenha,
+                                   QWidget *parent = nullptr);
+
     void btnOKClick();
 
 protected:
@@ -38,7 +45,16 @@ private:
     void montaTela();
     void EdtSenhaNovaChange();
     bool AlteraSenha(const QString &novaSenha);
+    void preparaSenhaInicial(int idPessoa, const QString &login, const QString &nome);
 
+    // First password (DefineSenhaInicial): the user it is for.
+    bool m_inicial = false;
+    int m_idPessoa = 0;
+    QString m_login, m_nome;
+
+    QLabel *lblTitulo = nullptr;
+    QLabel *lblSenhaAtual = nullptr;
+    QLabel *lblSenhaInicial = nullptr;
     QLabel *lblNome = nullptr;
     QLineEdit *EdtSenhaAtual = nullptr;
     QLineEdit *EdtSenhaNova = nullptr;

@@ -136,6 +136,19 @@ bool TLocal::Fazer_Login(const QString &login, const QString &senha)
             return false;
         }
 
+        // A first password still to be chosen (the administrator of a new
+        // embedded database, when the start-up did not ask for it): chosen now,
+        // and the login goes on with it. Without it nobody enters.
+        if (SenhaInicialPendente(idPessoa)) {
+            QString novaSenha;
+            if (!TfrmAlteraSenha::DefineSenhaInicial(idPessoa, login, nome, novaSenha,
+                                                     QApplication::activeModalWidget())) {
+                MSG_OK(QStringLiteral("Como a senha não foi definida, o acesso ao sistema não será permitido."), true);
+                return false;
+            }
+            dsSenha = novaSenha;
+        }
+
         TConsulta acesso(QStringLiteral("UPDATE segUsuario SET dtUltimoAcesso = :momento WHERE idPessoa = :idPessoa"));
         acesso.bind(QStringLiteral("momento"), agora).bind(QStringLiteral("idPessoa"), idPessoa).executa();
         idUsuario = idPessoa;

@@ -25,6 +25,10 @@ struct TProgressoAtualizacao {
 // its part at start-up (app/registro.cpp), so the shell itself never changes
 // when a feature lands. An empty hook does nothing.
 struct TGanchos {
+    // Before the first login: passwords still to be chosen (the administrator
+    // of a new embedded database) are asked for; false when one was not, and
+    // the program then ends.
+    std::function<bool()> senhaInicial;
     // Runs the login window modally; true when a login was completed.
     std::function<bool(const TParametrosLogin &)> login;
     // News of a new version (modal), shown after login when due.

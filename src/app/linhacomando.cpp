@@ -31,6 +31,8 @@ TLinhaComando LeLinhaComando(const QStringList &argumentos)
 {
     TLinhaComando lc;
     for (const QString &arg : argumentos) {
+        if (arg == QLatin1StringView("--demo"))
+            lc.Demo = true;
         toma(arg, QLatin1StringView("Login="), lc.Login) || toma(arg, QLatin1StringView("Senha="), lc.Senha)
             || toma(arg, QLatin1StringView("Servidor="), lc.Servidor)
             || toma(arg, QLatin1StringView("Database="), lc.Database)

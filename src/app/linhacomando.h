@@ -9,14 +9,15 @@ struct TLinhaComando {
     QString Login, Senha, Servidor, Database;
     QString FilialTexto; // as written
     int Filial = 0;      // FilialTexto converted (0 when blank)
+    bool Demo = false;   // "--demo": a new embedded database gets the demo data
 };
 
 // Reads the arguments (the program path included). Each one is compared by
 // prefix, case-sensitively: "Login=", "Senha=", "Servidor=", "Database=",
 // "Filial="; the value is the rest of the argument, a later match overwrites
-// an earlier one and anything else is ignored. "Filial=" becomes an integer
-// when it is not blank after trimming, else 0; a value that is not an integer
-// raises ErroVelto.
+// an earlier one. The switch "--demo" counts when written exactly so; anything
+// else is ignored. "Filial=" becomes an integer when it is not blank after
+// trimming, else 0; a value that is not an integer raises ErroVelto.
 TLinhaComando LeLinhaComando(const QStringList &argumentos);
 
 // Converts a branch id as written on the command line (see above).

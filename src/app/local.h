@@ -25,6 +25,14 @@ public:
     // password when the user changed it, false and empty text otherwise.
     bool AlteraSenha(QString &novaSenha);
 
+    // The embedded database created without demo data holds its administrator
+    // with no password, marked in velSenhaInicial, until one is chosen
+    // (app/senhainicial.cpp). Asks for every marked user's password with the
+    // password window; false when one was not chosen (told to the user).
+    bool DefineSenhasIniciais();
+    // Whether `idPessoa` is such a user (always false on the corporate server).
+    bool SenhaInicialPendente(int idPessoa);
+
     QPointer<TfrmCarregando> LCarregando;
 
 private:

@@ -357,8 +357,10 @@ void TfrmPrincipalPai::FormCreate()
     // The restart password is taken (and removed from the environment) at once.
     const std::optional<QString> senhaReinicio = TomaSenhaReinicio();
     QString erroLinhaComando;
+    bool demo = false;
     try {
         const TLinhaComando lc = LeLinhaComando(m_argumentos);
+        demo = lc.Demo;
         ParametroLogin = lc.Login;
         ParametroSenha = senhaReinicio ? *senhaReinicio : lc.Senha;
         ParametroServidor = lc.Servidor;
@@ -374,6 +376,8 @@ void TfrmPrincipalPai::FormCreate()
     TGeral &s = Sessao();
     s.AreaMdi = m_area;
     s.JanelaPrincipal = this;
+    if (demo)
+        s.DadosDemo = true;
     lblnmPrograma->setText(s.nmSistema);
     lblNmPrograma2->setText(s.nmSistema);
     lbldsPrograma->setText(s.dsSistema);
@@ -393,6 +397,13 @@ void TfrmPrincipalPai::FormCreate()
                 s.servicos().encerrarPrograma(1);
                 return;
             }
+        }
+        // A password still to be chosen comes before anybody logs in; without
+        // it the program ends (and asks again at the next start).
+        if (Ganchos().senhaInicial && !Ganchos().senhaInicial()) {
+            if (!s.Encerrando)
+                s.servicos().encerrarPrograma(0);
+            return;
         }
         FazerLoginClick();
     } catch (const std::exception &e) {

@@ -15,6 +15,7 @@
 // Each feature adds its line here when it lands.
 void RegistraModulos()
 {
+    Ganchos().senhaInicial = [] { return Local().DefineSenhasIniciais(); };
     Ganchos().login = [](const TParametrosLogin &p) { return TfrmLogin::Executa(p); };
     Ganchos().alteraSenha = [] { TfrmAlteraSenha::AlteracaoVoluntaria(QApplication::activeWindow()); };
     Ganchos().alteraSenhaObrigatoria = [](QString &novaSenha) { return Local().AlteraSenha(novaSenha); };

@@ -10,6 +10,13 @@
 class TProcedimento;
 class TRelogio;
 
+// What a new embedded file holds besides the schema and its fixed rows.
+enum class TDadosIniciais {
+    Administrador, // the administrator "admin", password asked at the first start (db/sqlite/inicial)
+    Demo,          // the demo data set (db/sqlite/demo)
+    Nenhum,        // nothing more: tests and tools bring their own rows
+};
+
 // Where and how to connect. Built from a "Conexao.*" section of Config.ini:
 // keys "Servidor", "Database" and "Driver" ("Embutido" for the embedded
 // database, the default; "SQLServer" for the corporate server via ODBC).
@@ -24,7 +31,9 @@ struct TConfigConexao {
     QString driverOdbc = QStringLiteral("FreeTDS");
     QString textoOdbc;         // SQL Server: a whole ODBC connection text used as it is
                                // instead of the one built from the fields above
-    bool dadosDemo = true;     // embedded: load the demo data into a new file
+    // embedded: what a new file is filled with; an existing file is never
+    // filled again (only a demo file takes demo scripts added later).
+    TDadosIniciais dadosIniciais = TDadosIniciais::Administrador;
     bool duravel = true;       // embedded: false skips the disk syncs (throw-away test databases)
 };
 

@@ -153,6 +153,7 @@ TConfigConexao TGeral::ConfigConexao() const
     c.database = DataBase;
     c.pasta = PastaTemporaria;
     c.aplicacao = nmSistema;
+    c.dadosIniciais = DadosDemo ? TDadosIniciais::Demo : TDadosIniciais::Administrador;
     if (sqlServer) {
         // The fixed account is written only by the installation, beside Config.ini.
         QSettings inst(PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);

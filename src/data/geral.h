@@ -62,6 +62,9 @@ public:
     std::unique_ptr<QSettings> Ini;
     QString PaginaDeSuporte, Servidor, DataBase;
     TConexao Conexao;
+    // The command line's --demo: a new embedded database gets the demo data
+    // instead of its administrator (an existing one is left as it is).
+    bool DadosDemo = false;
 
     // --- user, filled at login ---
     QString nmLogin, dsSenha, Nome, CPF, nmFilial;

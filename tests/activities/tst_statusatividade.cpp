@@ -102,8 +102,8 @@ private slots:
         QFETCH(QString, login);
         QFETCH(bool, liberado);
         TCenarioPrincipal c;
-        c.amb.sql(QStringLiteral("INSERT INTO SegOperacao (idOperacao, cdOperacao) VALUES (3, '114000006');"
-                                 "INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 3);"));
+        // 114000006 (key 6 of the schema's operations) for the group of ana.souza.
+        c.amb.sql(QStringLiteral("INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 6);"));
         c.proximoLogin = login;
         TfrmPrincipal w(SemArgumentos());
         w.show();

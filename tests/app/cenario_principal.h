@@ -27,8 +27,8 @@ INSERT INTO tbgFilial (idFilial, nmFilial, idEmpresa) VALUES (1, 'Matriz Curitib
 INSERT INTO tbgPessoa (idPessoa, nmPessoa, cdCPF) VALUES (10, 'Ana Souza', '12345678909'), (11, 'Bruno Lima', NULL);
 INSERT INTO segUsuario (idPessoa, nmLogin, dsSenha, idFilial) VALUES (10, 'ana.souza', NULL, 1), (11, 'bruno.lima', NULL, 2);
 INSERT INTO SegGrupo (idGrupo, nmGrupo, flExclusao) VALUES (1, 'Planejamento', 0);
-INSERT INTO SegOperacao (idOperacao, cdOperacao) VALUES (1, '114000010'), (2, '114000003');
-INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 1), (1, 2);
+-- The operations come with the schema: 114000010 is key 10, 114000003 key 3.
+INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 10), (1, 3);
 INSERT INTO segUsuarioGrupo (idPessoa, idGrupo) VALUES (10, 1);
 )"));
         salvos = Ganchos();

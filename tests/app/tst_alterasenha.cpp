@@ -51,15 +51,16 @@ class TstAlteraSenha : public QObject {
 
     void parametros(int nivel, int tamanho)
     {
-        // -1: the parameter row is missing.
-        amb->sql(QStringLiteral("DELETE FROM cntParametro WHERE idParametro IN (9001, 9002)"));
+        // -1: the parameter row is missing (the schema's rows go too).
+        amb->sql(QStringLiteral("DELETE FROM cntParametro WHERE nmParametro IN "
+                                "('SENHA - Nivel de Complexidade', 'SENHA - Tamanho Minimo')"));
         if (nivel != -1)
             amb->sql(QStringLiteral("INSERT INTO cntParametro (idParametro, nmParametro, vlInteger) "
-                                    "VALUES (9001, 'SENHA - Nivel de Complexidade', %1)")
+                                    "VALUES (9301, 'SENHA - Nivel de Complexidade', %1)")
                          .arg(nivel));
         if (tamanho != -1)
             amb->sql(QStringLiteral("INSERT INTO cntParametro (idParametro, nmParametro, vlInteger) "
-                                    "VALUES (9002, 'SENHA - Tamanho Minimo', %1)")
+                                    "VALUES (9302, 'SENHA - Tamanho Minimo', %1)")
                          .arg(tamanho));
     }
 

@@ -72,8 +72,8 @@ INSERT INTO dbFolha.folCarreira (idCarreira, idFuncionario, idCargo, idCargoNive
   (3, 105, 4, 1, 0, 5, NULL, 10),
   (4, 109, 4, 1, 1, 9, NULL, 10);
 INSERT INTO cntParametro (idParametro, nmParametro, vlBoolean) VALUES (8915, 'USUARIO EXIGE FUNCIONARIO', 0);
-INSERT INTO cntParametro (idParametro, nmParametro, vlInteger) VALUES
-  (9001, 'SENHA - Nivel de Complexidade', 2), (9002, 'SENHA - Tamanho Minimo', 6);
+INSERT OR REPLACE INTO cntParametro (idParametro, nmParametro, vlInteger) VALUES
+  (9301, 'SENHA - Nivel de Complexidade', 2), (9302, 'SENHA - Tamanho Minimo', 6);
 )")
                 .arg(digesto(kSenhaAna), digesto(kSenhaBruno).toLower(), digesto(kSenhaCarla), digesto(kSenhaOutros)));
 }

@@ -78,6 +78,32 @@ private slots:
         }
     }
 
+    // "--demo" counts only when written exactly so, anywhere among the others.
+    void opcaoDemo_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("demo");
+        const QString prog = QStringLiteral("/opt/velto/velto");
+        QTest::newRow("ausente") << QStringList{prog, QStringLiteral("Login=ana")} << false;
+        QTest::newRow("presente") << QStringList{prog, QStringLiteral("--demo")} << true;
+        QTest::newRow("entre outros") << QStringList{prog, QStringLiteral("Login=ana"), QStringLiteral("--demo"),
+                                                     QStringLiteral("Filial=2")}
+                                      << true;
+        QTest::newRow("maiúsculas") << QStringList{prog, QStringLiteral("--DEMO")} << false;
+        QTest::newRow("com valor") << QStringList{prog, QStringLiteral("--demo=1")} << false;
+        QTest::newRow("um traço") << QStringList{prog, QStringLiteral("-demo")} << false;
+    }
+    void opcaoDemo()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, demo);
+        const TLinhaComando lc = LeLinhaComando(args);
+        QCOMPARE(lc.Demo, demo);
+        // The other values are read as before.
+        QCOMPARE(lc.Login, args.contains(QStringLiteral("Login=ana")) ? QStringLiteral("ana") : QString());
+        QCOMPARE(lc.Filial, args.contains(QStringLiteral("Filial=2")) ? 2 : 0);
+    }
+
     void filialInvalidaNoInicio()
     {
         TCenarioPrincipal c;

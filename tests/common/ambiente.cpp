@@ -29,11 +29,15 @@ TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
     auto servicos = std::make_unique<TServicosTeste>();
     m_servicos = servicos.get();
     m_sessao = std::make_unique<TLocal>(std::move(servicos));
+    // A connection the test makes later through the session follows the option too.
+    m_sessao->DadosDemo = opcoes.demo;
     if (opcoes.conectar) {
         QString erro;
         m_dm->defineRelogio(&m_sessao->relogio());
         TConfigConexao c = m_sessao->ConfigConexao();
-        c.dadosDemo = opcoes.demo;
+        c.dadosIniciais = opcoes.demo            ? TDadosIniciais::Demo
+                          : opcoes.administrador ? TDadosIniciais::Administrador
+                                                 : TDadosIniciais::Nenhum;
         c.duravel = false; // a throw-away database: no disk syncs
         if (!m_dm->conecta(c, &erro))
             qFatal("banco embutido: %s", qPrintable(erro));

@@ -16,8 +16,12 @@ class QWidget;
 class TAmbienteTeste {
 public:
     struct Opcoes {
+        // The demo data set; without it the schema's fixed rows only, for the
+        // test's own fixture (or, with `administrador`, what the program
+        // creates without --demo: the administrator with no password yet).
         bool demo = true;
         bool conectar = true;
+        bool administrador = false;
     };
     TAmbienteTeste();
     explicit TAmbienteTeste(Opcoes opcoes);

@@ -201,7 +201,7 @@ private slots:
     // main file nor its half-made copy, and nothing in the personnel file.
     void falhaNaCriacaoNaoDeixaMeioBanco()
     {
-        TAmbienteTeste amb({.demo = false, .conectar = false});
+        TAmbienteTeste amb({.demo = true, .conectar = false});
         TGeral &s = amb.sessao();
         // A personnel file whose schema is recorded as applied but whose
         // employee table lacks the columns the demo data fills.

@@ -182,6 +182,7 @@ private slots:
         QFETCH(QStringList, permissoes);
         QFETCH(QStringList, negacoes);
         TAmbienteTeste amb({.demo = false});
+        // The operations come with the schema: 114000006 is key 6, 114000010 key 10.
         amb.sql(QStringLiteral(
             "INSERT INTO tbgEmpresa (idEmpresa, nmFantasia) VALUES (1, 'Grupo');"
             "INSERT INTO tbgFilial (idFilial, nmFilial, idEmpresa) VALUES (1, 'Matriz', 1);"
@@ -189,8 +190,7 @@ private slots:
             "INSERT INTO segUsuario (idPessoa, nmLogin, idFilial) VALUES"
             "  (1, 'ana', 1), (2, 'bia', 1), (3, 'caio', 1), (4, 'davi', 1);"
             "INSERT INTO SegGrupo (idGrupo, nmGrupo, flExclusao) VALUES (1, 'Cadastros', 0), (2, 'Bloqueio', 1), (3, 'Estranho', 2);"
-            "INSERT INTO SegOperacao (idOperacao, cdOperacao) VALUES (1, '114000006'), (2, '114000010');"
-            "INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 1), (1, 2), (2, 1), (3, 1), (3, 2);"
+            "INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 6), (1, 10), (2, 6), (3, 6), (3, 10);"
             "INSERT INTO segUsuarioGrupo (idPessoa, idGrupo) VALUES (1, 1), (2, 1), (2, 2), (4, 3);"));
         amb.logaComo(login);
         QStringList p = amb.sessao().Permissoes, n = amb.sessao().Negacoes;

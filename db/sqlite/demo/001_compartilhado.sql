@@ -1,6 +1,6 @@
 -- Demo data of the shared tables: a small group of companies with its
--- branches, departments, people, users, groups and parameters, so that a new
--- installation on the embedded database can log in at once.
+-- branches, departments, people, users, groups and parameters. Loaded only
+-- into a database created with the program's --demo switch.
 -- Runs on the main connection with the personnel database attached as dbFolha.
 -- Dates that matter are relative to GETDATE(), i.e. to the moment the
 -- database is created.
@@ -76,52 +76,7 @@ INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) VALUES
     (7, 1), (7, 2),
     (8, 3);
 
--- Operations, groups and memberships -----------------------------------------
-INSERT INTO SegOperacao (idOperacao, cdOperacao, dsOperacao) VALUES
-    (1, '114000001', 'Cadastro de Ponto SWOT'),
-    (2, '114000002', 'Cadastro de SWOT'),
-    (3, '114000003', 'Cadastro de Objetivos'),
-    (4, '114000004', 'Cadastro de BrainStorm'),
-    (5, '114000005', 'Cadastro de Pontos BrainStorm'),
-    (6, '114000006', 'Cadastro de Status de Atividade'),
-    (7, '114000007', 'Cadastro de Indicadores'),
-    (8, '114000008', 'Cadastro de Comandos de Indicadores'),
-    (9, '114000009', 'Cadastro de Atividade'),
-    (10, '114000010', 'Cadastro de Planejamento'),
-    (11, '114000011', 'Escolher o Planejamento no Editor de Pontos'),
-    (12, '103027001', 'Objetivo - Alterar Validação'),
-    (13, '103027002', 'Planejamento - Visualizar Todos'),
-    (14, '103027003', 'Planejamento - Visualizar Todos do Departamento'),
-    (15, '103027004', 'Planejamento - Visualizar Selecionados'),
-    (16, '103027005', 'Planejamento - Alterar'),
-    (17, '103027006', 'Planejamento - Alterar Todos'),
-    (18, '103027007', 'Planejamento - Alterar Somente os Cadastrados'),
-    (19, '103027008', 'Planejamento - Incluir'),
-    (20, '103027009', 'Planejamento - Excluir'),
-    (21, '103027010', 'Planejamento - Reservada'),
-    (22, '103027011', 'Planejamento - Excluir Todos'),
-    (23, '103027012', 'Planejamento - Adicionar Ponto'),
-    (24, '103027013', 'Planejamento - Alterar Todos os Pontos'),
-    (25, '103027014', 'Planejamento - Alterar Pontos Cadastrados'),
-    (26, '103027015', 'Planejamento - Remover Ponto'),
-    (27, '103027016', 'Planejamento - Alterar Ponto'),
-    (28, '103027017', 'Objetivo - Incluir'),
-    (29, '103027018', 'Objetivo - Alterar'),
-    (30, '103027019', 'Objetivo - Excluir'),
-    (31, '103027020', 'Atividade - Incluir'),
-    (32, '103027021', 'Atividade - Alterar'),
-    (33, '103027022', 'Atividade - Excluir'),
-    (34, '103027023', 'Atividade - Alterar Datas'),
-    (35, '103027024', 'Planejamento - Duplicar Ponto'),
-    (36, '105012101', 'Sprint - Incluir'),
-    (37, '105012102', 'Sprint - Alterar'),
-    (38, '105012103', 'Sprint - Excluir'),
-    (39, '105012104', 'Sprint - Adicionar Protocolo'),
-    (40, '105012105', 'Sprint - Remover Protocolo'),
-    (41, '105012106', 'Sprint - Importar do Anterior'),
-    (42, '105012107', 'Sprint - Alterar Responsável e Prioridade'),
-    (43, '109000162', 'Solicitar Tempo Extra');
-
+-- Groups and memberships (the operations come with schema/050_seguranca.sql) --
 INSERT INTO SegGrupo (idGrupo, nmGrupo, flExclusao) VALUES
     (1, 'Administradores', 0),
     (2, 'Usuários do Planejamento', 0),
@@ -176,9 +131,8 @@ INSERT INTO cntParametro (idParametro, nmParametro, vlInteger, vlBoolean, vlText
     (8915, 'Exige vínculo do usuário com funcionário', NULL, 1, NULL),
     (8979, 'Limite de tempo extra por solicitação (hh:mm)', NULL, NULL, '02:00'),
     (9044, 'Avisos de pendência antes do bloqueio', 3, NULL, NULL),
-    (9239, 'Minutos de uso com pendências de aceite', 30, NULL, NULL),
-    (9301, 'SENHA - Nivel de Complexidade', 2, NULL, NULL),
-    (9302, 'SENHA - Tamanho Minimo', 6, NULL, NULL);
+    (9239, 'Minutos de uso com pendências de aceite', 30, NULL, NULL);
+-- The password rules (at least 6 characters, level "MÉDIO") come with schema/050_seguranca.sql.
 
 -- Personnel database: employees, careers, holidays ------------------------------
 -- (OR IGNORE: the personnel file may outlive a main file that was removed.)

@@ -59,7 +59,7 @@ void exec(sqlite3 *h, const QString &sql, const QString &origem = {})
 
 // Applies, in one transaction, the scripts of `pasta` not yet recorded in the
 // schema `esquema` ("main" or "dbFolha").
-void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, bool apenasRegistrar = false)
+void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta)
 {
     exec(h, QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velArquivoAplicado ("
                            "nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME)")
@@ -85,8 +85,7 @@ void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, b
     exec(h, QStringLiteral("BEGIN"));
     try {
         for (const QString &nome : pendentes) {
-            if (!apenasRegistrar)
-                exec(h, leRecurso(QStringLiteral(":/db/sqlite/%1/%2").arg(pasta, nome)), pasta + u'/' + nome);
+            exec(h, leRecurso(QStringLiteral(":/db/sqlite/%1/%2").arg(pasta, nome)), pasta + u'/' + nome);
             exec(h, QStringLiteral("INSERT INTO %1.velArquivoAplicado VALUES ('%2', GETDATE())")
                         .arg(esquema, QString(pasta + u'/' + nome).replace(u'\'', QStringLiteral("''"))));
         }
@@ -95,6 +94,18 @@ void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, b
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// Whether the file was created with the demo data (a demo script is recorded).
+bool temDemo(sqlite3 *h)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT 1 FROM main.velArquivoAplicado WHERE nmArquivo LIKE 'demo/%'", -1, &st, nullptr)
+        != SQLITE_OK)
+        throw ErroBanco(erroDe(h));
+    const bool tem = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return tem;
 }
 
 // The personnel database is created on its own handle, so its scripts use
@@ -196,8 +207,12 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
     try {
         sqlite3 *h = abreEm(destino);
         aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("schema"));
-        // Without demo data the demo scripts are only recorded, never run later.
-        aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("demo"), !config.dadosDemo);
+        // The demo data goes only into a file created with it (and so do demo
+        // scripts added later); a file created without it gets its administrator.
+        if (novo ? config.dadosIniciais == TDadosIniciais::Demo : temDemo(h))
+            aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("demo"));
+        else if (novo && config.dadosIniciais == TDadosIniciais::Administrador)
+            aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("inicial"));
     } catch (...) {
         {
             QSqlDatabase db = QSqlDatabase::database(nomeConexao, false);

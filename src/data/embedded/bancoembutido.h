@@ -14,7 +14,9 @@ struct sqlite3;
 // db/sqlite (compiled in as resources):
 //   db/sqlite/schema/*.sql  main database, applied once each, in name order
 //   db/sqlite/folha/*.sql   personnel database, same rule, unqualified names
-//   db/sqlite/demo/*.sql    demo data, applied once each after the schema
+//   db/sqlite/demo/*.sql    demo data: into a new file created with it, and
+//                           later ones into a file that holds the demo already
+//   db/sqlite/inicial/*.sql the administrator of a new file created without demo
 //   db/sqlite/temp/*.sql    TEMP views joining both databases, every connection
 //   db/sqlite/procs/<name>.sql  explicit stored-procedure bodies
 // A script already applied is recorded in velArquivoAplicado and never run again,
