@@ -203,6 +203,9 @@ void TDMPai::executaSqlServer(TProcedimento &p)
 {
     const QString sql = m_textoProcedimento ? m_textoProcedimento(p) : textoExecSqlServer(p);
     QSqlQuery q(banco());
+    // A batch of DECLARE/EXEC/SELECT cannot run under a server-side cursor;
+    // forward-only makes the driver run it directly.
+    q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw ErroBanco(q.lastError().text(), sql);
     // Markers: first the DECLAREs (outputs, in order), then the EXEC inputs.
