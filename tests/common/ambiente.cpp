@@ -119,3 +119,16 @@ QString PastaFonte()
 {
     return QStringLiteral(VELTO_FONTE);
 }
+
+QStringList CodigosDoPrograma()
+{
+    QStringList l;
+    for (int i = 114000001; i <= 114000011; ++i)
+        l << QString::number(i);
+    for (int i = 103027001; i <= 103027024; ++i)
+        l << QString::number(i);
+    for (int i = 105012101; i <= 105012107; ++i)
+        l << QString::number(i);
+    l << QStringLiteral("109000162");
+    return l;
+}

@@ -54,3 +54,6 @@ void AoAbrirModal(std::function<void(QWidget *)> acao);
 
 // The root of the source tree (for test data files).
 QString PastaFonte();
+
+// Every operation code the program's windows carry.
+QStringList CodigosDoPrograma();

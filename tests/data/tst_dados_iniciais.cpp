@@ -30,19 +30,6 @@ const QStringList LoginsDemo{QStringLiteral("admin"), QStringLiteral("maria"), Q
                              QStringLiteral("ana"), QStringLiteral("roberto"), QStringLiteral("fernanda"),
                              QStringLiteral("lucas"), QStringLiteral("juliana")};
 
-// Every operation code the program's windows carry.
-QStringList codigosDoPrograma()
-{
-    QStringList l;
-    for (int i = 114000001; i <= 114000011; ++i)
-        l << QString::number(i);
-    for (int i = 103027001; i <= 103027024; ++i)
-        l << QString::number(i);
-    for (int i = 105012101; i <= 105012107; ++i)
-        l << QString::number(i);
-    l << QStringLiteral("109000162");
-    return l;
-}
 } // namespace
 
 class TstDadosIniciais : public QObject {
@@ -92,7 +79,7 @@ private slots:
         for (const auto &c : casos)
             QCOMPARE(amb->valor(QString::fromUtf8(c.sql)).toString(), QString::fromUtf8(c.esperado));
         QStringList codigos = lista(QStringLiteral("SELECT cdOperacao FROM SegOperacao"));
-        QStringList esperados = codigosDoPrograma();
+        QStringList esperados = CodigosDoPrograma();
         codigos.sort();
         esperados.sort();
         QCOMPARE(codigos, esperados);
@@ -122,7 +109,7 @@ private slots:
         QVERIFY(amb->valor(QStringLiteral("SELECT vlBoolean FROM cntParametro WHERE idParametro = 8915")).isNull());
 
         amb->logaComo(QStringLiteral("admin"));
-        for (const QString &c : codigosDoPrograma())
+        for (const QString &c : CodigosDoPrograma())
             QVERIFY2(amb->sessao().Permitido(c.toInt()), qPrintable(c));
         QVERIFY(amb->sessao().Negacoes.isEmpty());
 
