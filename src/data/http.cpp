@@ -2,8 +2,8 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLocale>
 #include <QHttpMultiPart>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,7 +19,7 @@ const char *const PropriedadeCancelada = "velto_cancelada";
 QString segundos(int milissegundos)
 {
     const double s = milissegundos / 1000.0;
-    return QLocale().toString(s, 'g', 3) + (s == 1.0 ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+    return QLocale().toString(s, 'g', 3) + (s < 2.0 ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
 }
 
 QString megabytes(qint64 bytes)
@@ -27,6 +27,19 @@ QString megabytes(qint64 bytes)
     return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'g', 3) + QStringLiteral(" MB");
 }
 
+// Collects a body in memory, refusing it once it is announced or grows
+// beyond `limite` bytes.
+std::function<QString(QNetworkReply *)> naMemoria(QByteArray &corpo, qint64 limite, const QString &endereco)
+{
+    return [&corpo, limite, endereco](QNetworkReply *reply) -> QString {
+        const QVariant anunciado = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (limite >= 0
+            && ((anunciado.isValid() && anunciado.toLongLong() > limite) || corpo.size() + reply->bytesAvailable() > limite))
+            return QStringLiteral("Falha ao acessar %1: a resposta passa do limite de %2.").arg(endereco, megabytes(limite));
+        corpo += reply->readAll();
+        return {};
+    };
+}
 
 QString motivo(QNetworkReply::NetworkError erro, const QString &textoQt)
 {
@@ -244,24 +257,6 @@ void THttp::baixaArquivo(const QString &endereco, const QString &arquivo, const 
         throw ErroHttp(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                            .arg(QFileInfo(arquivo).absoluteFilePath(), destino.errorString()));
 }
-
-namespace {
-
-// Collects a body in memory, refusing it once it is announced or grows
-// beyond `limite` bytes.
-std::function<QString(QNetworkReply *)> naMemoria(QByteArray &corpo, qint64 limite, const QString &endereco)
-{
-    return [&corpo, limite, endereco](QNetworkReply *reply) -> QString {
-        const QVariant anunciado = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (limite >= 0
-            && ((anunciado.isValid() && anunciado.toLongLong() > limite) || corpo.size() + reply->bytesAvailable() > limite))
-            return QStringLiteral("Falha ao acessar %1: a resposta passa do limite de %2.").arg(endereco, megabytes(limite));
-        corpo += reply->readAll();
-        return {};
-    };
-}
-
-} // namespace
 
 QByteArray THttp::obtem(const QString &endereco, const Progresso &aoProgredir, qint64 limite)
 {

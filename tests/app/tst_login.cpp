@@ -1,4 +1,5 @@
 // The login window driven as a user would, against the embedded database.
+#include "servidorweb.h"
 #include "tst_login_fixture.h"
 
 #include "app/ganchos.h"
@@ -6,6 +7,7 @@
 #include "app/login.h"
 #include "data/consulta.h"
 #include "data/dm.h"
+#include "data/http.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -1045,6 +1047,82 @@ private slots:
         QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
         // Once the check is over the window no longer receives the progress.
         QVERIFY(!Ganchos().progressoAtualizacao.status);
+    }
+
+    // An accepted update whose server takes the connection and never
+    // answers: "Cancelar" gives the login back, closing the window ends the
+    // download with it (no box afterwards), and without either the answer
+    // time-out (shortened here) reports the failure.
+    void downloadSemRespostaNaJanela_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("Cancelar") << "cancelar";
+        QTest::newRow("fechar a janela") << "fechar";
+        QTest::newRow("tempo esgotado") << "esperar";
+    }
+    void downloadSemRespostaNaJanela()
+    {
+        QFETCH(QString, acao);
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        web.configura(sessao());
+        amb->sql(QStringLiteral("INSERT INTO segSistema (idSistema, nmSistema, flAtiva) VALUES (1, 'Velto', 1);"));
+        TConsulta versao(QStringLiteral(
+            "INSERT INTO segVersaoSistema (idSistema, nnVersao1, nnVersao2, nnVersao3, nnVersao4, dsVersao, flAtiva,"
+            " flVersaoMinima, dsArquivoOrigem1, dsArquivoDestino, dsHashSHA256)"
+            " VALUES (1, 1, 0, 9, 0, 'Nova', 1, 0, :origem, 'Velto/VeltoSetup.sh', :digesto)"));
+        versao.bind(QStringLiteral("origem"), web.endereco(QStringLiteral("/erro/silencio")))
+            .bind(QStringLiteral("digesto"), QString(64, u'a'))
+            .executa();
+        servicos().respostaPadrao = IServicos::mrYes;
+        if (acao == QStringLiteral("esperar"))
+            sessao().Http().defineTempoResposta(200);
+
+        bool agiu = false;
+        QTimer age;
+        connect(&age, &QTimer::timeout, this, [&]() {
+            TfrmLogin *f = TfrmLogin::Aberta();
+            if (!f || !f->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->isVisible() || web.requisicoes().isEmpty())
+                return;
+            age.stop();
+            agiu = true;
+            if (acao == QStringLiteral("cancelar"))
+                QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+            else
+                QTest::keyClick(f, Qt::Key_Escape);
+        });
+        if (acao != QStringLiteral("esperar"))
+            age.start(5);
+        QElapsedTimer t;
+        t.start();
+        TfrmLogin *f = abre();
+
+        QVERIFY(t.elapsed() < 10000);
+        QCOMPARE(agiu, acao != QStringLiteral("esperar"));
+        QVERIFY(!sessao().Http().ocupado());
+        QVERIFY(!filho<QPushButton>(f, "btnCancelar")->isVisible());
+        QTRY_COMPARE(web.requisicoes().size(), 1);
+        QStringList esperadas{QStringLiteral("Existe uma nova versão deste programa: 1.0.9.0\r\rDESEJA ATUALIZAR?")};
+        if (acao == QStringLiteral("esperar"))
+            esperadas << QStringLiteral("Não foi possível baixar o arquivo de instalação.\r"
+                                        "Baixe da internet e faça a instalação manualmente.\r\r"
+                                        "Endereço: http://")
+                             + web.host() + QStringLiteral("/Portal");
+        QCOMPARE(mensagens(), esperadas);
+        QVERIFY(servicos().encerramentos.isEmpty());
+        if (acao == QStringLiteral("fechar")) {
+            QVERIFY(!f->isVisible());
+            QCOMPARE(f->result(), int(QDialog::Rejected));
+            QVERIFY(!f->FecharComOK);
+            return;
+        }
+        // The login goes on.
+        QVERIFY(f->isVisible());
+        QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
+        QVERIFY(!f->barraProgresso()->isVisible());
+        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(), QStringLiteral("Digite seu login e senha para acesso ao sistema"));
+        entra(f, QStringLiteral("bruno"), kSenhaBruno);
+        QVERIFY2(f->FecharComOK, qPrintable(mensagens().join(u'|')));
     }
 
     void botaoDoOlho()
