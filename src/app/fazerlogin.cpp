@@ -36,8 +36,13 @@ void gravaTentativa(int idPessoa, const QDateTime &momento)
 }
 
 // A user deactivated for holidays is active again from the day the holiday
-// ends: the user row and the holiday row change together.
-void reativaAposFerias(const QString &login, const QDateTime &agora)
+// ends. Read here; written by reativaAposFerias once the password matched.
+struct TFeriasTerminadas {
+    int idFerias = 0;
+    int idPessoa = 0;
+};
+
+bool feriasTerminadas(const QString &login, const QDateTime &agora, TFeriasTerminadas &ferias)
 {
     TConsulta q;
     q.add(QStringLiteral("SELECT TOP 1 idFerias, idPessoa, dtFimFerias FROM vwUsuarioDesativadoFerias WITH (NOLOCK)"))
@@ -46,24 +51,51 @@ void reativaAposFerias(const QString &login, const QDateTime &agora)
         .bind(QStringLiteral("login"), login);
     q.abre();
     if (!q.proximo())
-        return;
-    const int idFerias = q.valor(QStringLiteral("idFerias")).toInt();
-    const int idPessoa = q.valor(QStringLiteral("idPessoa")).toInt();
+        return false;
+    ferias.idFerias = q.valor(QStringLiteral("idFerias")).toInt();
+    ferias.idPessoa = q.valor(QStringLiteral("idPessoa")).toInt();
     const QDateTime fim = q.valor(QStringLiteral("dtFimFerias")).toDateTime();
     q.fecha();
-    if (!fim.isValid() || agora.date() < fim.date())
-        return;
+    return fim.isValid() && agora.date() >= fim.date();
+}
+
+// The user row and the holiday row change together.
+void reativaAposFerias(const TFeriasTerminadas &ferias)
+{
     TTransacao transacao;
     TConsulta usuario(QStringLiteral("UPDATE segUsuario SET dtInativo = NULL WHERE idPessoa = :idPessoa"));
-    usuario.bind(QStringLiteral("idPessoa"), idPessoa).executa();
-    TConsulta ferias(QStringLiteral("UPDATE dbFolha..folFerias SET flInativo = 1 WHERE idFerias = :idFerias"));
-    ferias.bind(QStringLiteral("idFerias"), idFerias).executa();
+    usuario.bind(QStringLiteral("idPessoa"), ferias.idPessoa).executa();
+    TConsulta f(QStringLiteral("UPDATE dbFolha..folFerias SET flInativo = 1 WHERE idFerias = :idFerias"));
+    f.bind(QStringLiteral("idFerias"), ferias.idFerias).executa();
     transacao.confirma();
+}
+
+// A branch the user sees and that is not deactivated.
+struct TFilialVisivel {
+    QString nmFilial;
+    int idFilialAdministrativa = 0;
+};
+
+bool filialVisivel(int idPessoa, int idFilial, TFilialVisivel &filial)
+{
+    TConsulta q;
+    q.add(QStringLiteral("SELECT F.nmFilial, F.idFilialAdministrativa FROM tbgFilial F WITH (NOLOCK)"))
+        .add(QStringLiteral("JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial"))
+        .add(QStringLiteral("WHERE VF.idUsuario = :idPessoa AND F.idFilial = :idFilial"))
+        .add(QStringLiteral("  AND (F.flDesativada IS NULL OR F.flDesativada = 0)"))
+        .bind(QStringLiteral("idPessoa"), idPessoa)
+        .bind(QStringLiteral("idFilial"), idFilial);
+    q.abre();
+    if (!q.proximo())
+        return false;
+    filial.nmFilial = q.valor(QStringLiteral("nmFilial")).toString().trimmed();
+    filial.idFilialAdministrativa = q.valor(QStringLiteral("idFilialAdministrativa")).toInt();
+    return true;
 }
 
 } // namespace
 
-bool TLocal::Fazer_Login(const QString &login, const QString &senha)
+bool TLocal::Fazer_Login(const QString &login, const QString &senha, int idFilialEscolhida)
 {
     if (login.isEmpty() || senha.isEmpty())
         return false;
@@ -80,7 +112,8 @@ bool TLocal::Fazer_Login(const QString &login, const QString &senha)
             return false;
         }
 
-        reativaAposFerias(login, agora);
+        TFeriasTerminadas ferias;
+        const bool reativa = feriasTerminadas(login, agora, ferias);
 
         TConsulta q;
         q.add(QStringLiteral("SELECT U.idPessoa, P.nmPessoa, U.dtInativo, U.dtVencimentoSenha, F.idFilialAdministrativa,"))
@@ -103,14 +136,14 @@ bool TLocal::Fazer_Login(const QString &login, const QString &senha)
         auto campo = [&q](const char *nome) { return q.valor(QString::fromLatin1(nome)); };
         const int idPessoa = campo("idPessoa").toInt();
         const QString nome = campo("nmPessoa").toString().trimmed();
-        const QDateTime dtInativo = campo("dtInativo").toDateTime();
+        QDateTime dtInativo = campo("dtInativo").toDateTime();
         const QDateTime dtVencimentoSenha = campo("dtVencimentoSenha").toDateTime();
-        const int idFilialAdministrativa = campo("idFilialAdministrativa").toInt();
-        const int idFilial = campo("idFilial").toInt();
+        int idFilialAdministrativa = campo("idFilialAdministrativa").toInt();
+        int idFilial = campo("idFilial").toInt();
         const QVariant senhaGravada = campo("dsSenha");
         const bool burlaHorario = campo("flBurlaLimiteHorarioExpediente").toBool();
         const int departamento = campo("idDepartamento").toInt();
-        const QString filial = campo("nmFilial").toString().trimmed();
+        QString filial = campo("nmFilial").toString().trimmed();
         const QString cpf = campo("cdCPF").toString().trimmed();
         const QVariant idFuncionario = campo("idFuncionario");
         const int idCargo = campo("idCargo").toInt();
@@ -127,12 +160,23 @@ bool TLocal::Fazer_Login(const QString &login, const QString &senha)
             return false;
         }
 
+        if (reativa && ferias.idPessoa == idPessoa) {
+            reativaAposFerias(ferias);
+            dtInativo = QDateTime();
+        }
+
         if (dtInativo.isValid() && dtInativo <= agora) {
             gravaTentativa(idPessoa, agora);
             MSG_OK(QStringLiteral("USUÁRIO '") + login.toUpper() + QStringLiteral("' DESATIVADO A PARTIR DO DIA ")
                        + dtInativo.toString(QStringLiteral("dd/MM/yyyy"))
                        + QStringLiteral("\n\nSem premissão para acessar o programa."),
                    true);
+            return false;
+        }
+
+        TFilialVisivel escolhida;
+        if (idFilialEscolhida > 0 && !filialVisivel(idPessoa, idFilialEscolhida, escolhida)) {
+            MSG_OK(QStringLiteral("A filial escolhida não está disponível para este usuário."), true);
             return false;
         }
 
@@ -180,6 +224,21 @@ bool TLocal::Fazer_Login(const QString &login, const QString &senha)
             MSG_OK(QStringLiteral("ATENÇÃO!\n\nUSUÁRIO SEM HORÁRIO DE EXPEDIENTE DEFINIDO.\n\nEntre em contato com o "
                                   "Gestor."));
             return false;
+        }
+
+        // Every check passed: the chosen branch becomes the user's branch.
+        if (idFilialEscolhida > 0) {
+            TProcedimento sp(QStringLiteral("SPUsegUsuario_idFilial"));
+            sp.param(QStringLiteral("idPessoa"), idPessoa);
+            sp.param(QStringLiteral("idFilial"), idFilialEscolhida);
+            sp.executa();
+            if (sp.retorno() == -1)
+                throw ErroVelto(sp.mensagemRejeicao().isEmpty()
+                                    ? QStringLiteral("A filial do usuário não foi gravada.")
+                                    : sp.mensagemRejeicao());
+            idFilial = idFilialEscolhida;
+            idFilialAdministrativa = escolhida.idFilialAdministrativa;
+            filial = escolhida.nmFilial;
         }
 
         idUsuario = idPessoa;

@@ -19,6 +19,9 @@ struct TProgressoAtualizacao {
     std::function<void(qint64 maximo)> inicio;
     // Bytes received so far (the bar's position).
     std::function<void(qint64 posicao)> posicao;
+    // A download started (true) or ended (false); meanwhile the window offers
+    // to cancel it (Sessao().Http().cancela()).
+    std::function<void(bool ativo)> baixando;
 };
 
 // The shell's plug points. The main window calls these; each feature installs

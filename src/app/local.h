@@ -19,7 +19,10 @@ public:
     // Checks the credentials and the user's state against the database and,
     // on success, fills the user fields of the session (app/fazerlogin.cpp).
     // Every refusal is told to the user here; false means "stay on the login".
-    bool Fazer_Login(const QString &login, const QString &senha);
+    // `idFilial` > 0 is the branch chosen in the login window: it must be one
+    // the user sees, and it becomes the user's branch only once every check
+    // passed. Nothing about the user is written before the password matched.
+    bool Fazer_Login(const QString &login, const QString &senha, int idFilial = 0);
 
     // The forced password change (expired password): true and the new
     // password when the user changed it, false and empty text otherwise.

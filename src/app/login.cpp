@@ -5,7 +5,7 @@
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "data/erros.h"
-#include "data/procedimento.h"
+#include "data/http.h"
 #include "versao.h"
 
 #include <QAction>
@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSaveFile>
 #include <QSettings>
@@ -136,6 +137,9 @@ bool TfrmLogin::Executa(const TParametrosLogin &parametros)
     TfrmLogin janela(principal && principal->isVisible() ? principal : nullptr);
     janela.defineParametros(parametros);
     janela.exec();
+    // Closed with no database to work with: the program ends on an error.
+    if (!janela.FecharComOK && !janela.conectado() && SessaoAtual() && !Sessao().Encerrando)
+        Sessao().servicos().encerrarPrograma(1);
     return janela.FecharComOK;
 }
 
@@ -440,6 +444,24 @@ void TfrmLogin::montaTela()
     ProgressBar1->hide();
     col->addWidget(ProgressBar1);
 
+    auto *botoes = new QHBoxLayout();
+    botoes->setContentsMargins(0, 6, 0, 0);
+    botoes->addStretch(1);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), painel);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setAutoDefault(false);
+    btnCancelar->hide();
+    connect(btnCancelar, &QPushButton::clicked, this, []() { Sessao().Http().cancela(); });
+    botoes->addWidget(btnCancelar);
+    btnTentarNovamente = new QPushButton(QStringLiteral("Tentar novamente"), painel);
+    btnTentarNovamente->setObjectName(QStringLiteral("btnTentarNovamente"));
+    btnTentarNovamente->setAutoDefault(false);
+    btnTentarNovamente->hide();
+    connect(btnTentarNovamente, &QPushButton::clicked, this, [this]() { btnTentarNovamenteClick(); });
+    botoes->addWidget(btnTentarNovamente);
+    botoes->addStretch(1);
+    col->addLayout(botoes);
+
     col->addStretch(1);
     lblVersao = new QLabel(QStringLiteral("Versão ") + s.Versao, painel);
     lblVersao->setObjectName(QStringLiteral("lblVersao"));
@@ -610,10 +632,38 @@ void TfrmLogin::FormActivate()
     if (!eu || m_fechado)
         return;
     if (!conectado) {
-        s.MSG_OK(QStringLiteral("ERRO: Não foi possível conectar ao banco de dados."), true);
-        reject();
+        semConexao(QStringLiteral("ERRO: Não foi possível conectar ao banco de dados."));
         return;
     }
+    aposConectar();
+}
+
+// A failed connection keeps the window: the user chooses another connection,
+// tries the same one again, or closes the window (the program then ends with
+// an error status, see Executa). The handed-over login is not used any more.
+void TfrmLogin::semConexao(const QString &mensagem)
+{
+    m_conectado = false;
+    ParametroLogin.clear();
+    ParametroSenha.clear();
+    ParametroFilial = 0;
+    mostraControlesLogin(false);
+    mostraMensagem(Conexoes.size() > 1
+                       ? QStringLiteral("Não foi possível conectar. Escolha outra conexão ou tente novamente.")
+                       : QStringLiteral("Não foi possível conectar. Tente novamente."));
+    btnTentarNovamente->show();
+    btnTentarNovamente->setFocus();
+    Sessao().MSG_OK(mensagem, true);
+}
+
+// Steps after a successful connection: the update check, then the automatic
+// login with the handed-over values or the login controls.
+void TfrmLogin::aposConectar()
+{
+    QPointer<TfrmLogin> eu(this);
+    TGeral &s = Sessao();
+    m_conectado = true;
+    btnTentarNovamente->hide();
 
     verificaAtualizacao();
     if (!eu || m_fechado || s.Encerrando)
@@ -625,13 +675,19 @@ void TfrmLogin::FormActivate()
         } catch (const ErroVelto &e) {
             s.MSG_OK(msgErroInesperado(e.mensagem()), true);
         }
-        if (cmbFilial->currentIndex() < 1 && cmbFilial->count() > 1) {
-            const QSignalBlocker bloqueio(cmbFilial);
-            cmbFilial->setCurrentIndex(1);
-            mostraImagemEmpresa();
+        if (!eu || m_fechado)
+            return;
+        if (cmbFilial->currentIndex() < 1 || TGeral::CbbChave(cmbFilial) != ParametroFilial) {
+            // A branch the user does not see is refused, never replaced by another one.
+            s.MSG_OK(QStringLiteral("A filial informada (%1) não está disponível para este usuário.")
+                         .arg(ParametroFilial),
+                     true);
+            if (!eu || m_fechado)
+                return;
+        } else {
+            lblEntrarClick();
+            return;
         }
-        lblEntrarClick();
-        return;
     }
 
     ParametroLogin.clear();
@@ -649,14 +705,26 @@ void TfrmLogin::verificaAtualizacao()
     QPointer<TfrmLogin> eu(this);
     if (!Ganchos().verificaAtualizacao)
         return;
-    // The check reports its progress in this window while it runs.
+    // The check reports its progress in this window while it runs; its
+    // download can be cancelled with btnCancelar or by closing the window.
     const TProgressoAtualizacao anterior = Ganchos().progressoAtualizacao;
-    Ganchos().progressoAtualizacao = Versoes::ProgressoEm(lblMensagens, ProgressBar1);
-    const auto restaura = qScopeGuard([&anterior]() { Ganchos().progressoAtualizacao = anterior; });
+    Ganchos().progressoAtualizacao = Versoes::ProgressoEm(lblMensagens, ProgressBar1, btnCancelar);
+    m_verificando = true;
+    cmbConexao->setEnabled(false);
+    const auto restaura = qScopeGuard([&anterior, eu, this]() {
+        Ganchos().progressoAtualizacao = anterior;
+        if (!eu)
+            return;
+        m_verificando = false;
+        cmbConexao->setEnabled(true);
+        btnCancelar->hide();
+    });
     if (Ganchos().verificaAtualizacao()) {
         // The program is ending (mandatory update not available, installer started).
         if (eu && !m_fechado)
             reject();
+    } else if (eu) {
+        ProgressBar1->hide();
     }
 }
 
@@ -673,6 +741,7 @@ void TfrmLogin::selecionaConexao(int indice)
 bool TfrmLogin::conecta(const QString &status)
 {
     QPointer<TfrmLogin> eu(this);
+    btnTentarNovamente->hide();
     mostraMensagem(status);
     if (AtrasoConexaoMs > 0) {
         // Let the status be painted; input waits until the connection is made.
@@ -712,13 +781,25 @@ void TfrmLogin::cmbConexaoChange()
     const bool conectado = conecta(QStringLiteral("Localizando servidor: ") + Conexoes.at(indice).NomeDaConexao);
     if (!eu || m_fechado)
         return;
-    if (conectado) {
-        verificaAtualizacao();
-        if (eu && !m_fechado && edtLogin->isVisible())
-            mostraMensagem(QStringLiteral("Digite seu login e senha para acesso ao sistema"));
-    } else {
-        Sessao().MSG_OK(QStringLiteral("Não foi possível conectar! Escolha outro servidor."), true);
-    }
+    if (conectado)
+        aposConectar();
+    else
+        semConexao(QStringLiteral("Não foi possível conectar! Escolha outro servidor."));
+}
+
+void TfrmLogin::btnTentarNovamenteClick()
+{
+    QPointer<TfrmLogin> eu(this);
+    if (m_conectado || m_fechado)
+        return;
+    selecionaConexao(cmbConexao->currentIndex());
+    const bool conectado = conecta(QStringLiteral("Localizando servidor..."));
+    if (!eu || m_fechado)
+        return;
+    if (conectado)
+        aposConectar();
+    else
+        semConexao(QStringLiteral("ERRO: Não foi possível conectar ao banco de dados."));
 }
 
 // ---------------------------------------------------------------------------
@@ -855,17 +936,14 @@ void TfrmLogin::lblEntrarClick()
             s.MSG_OK(QStringLiteral("Login ínválido!"), true);
             return falhou(nullptr);
         }
-        // The chosen branch becomes the user's branch before the password is checked.
-        TProcedimento sp(QStringLiteral("SPUsegUsuario_idFilial"));
-        sp.param(QStringLiteral("idPessoa"), idPessoa);
-        sp.param(QStringLiteral("idFilial"), TGeral::CbbChave(cmbFilial));
-        sp.executa();
     } catch (const ErroVelto &e) {
         s.MSG_OK(msgErroInesperado(e.mensagem()), true);
         return falhou(nullptr);
     }
 
-    const bool entrou = Local().Fazer_Login(login, senha);
+    // The login routine stores the chosen branch as the user's only after the
+    // password and every other check passed.
+    const bool entrou = Local().Fazer_Login(login, senha, TGeral::CbbChave(cmbFilial));
     if (!eu)
         return;
     if (!entrou)
@@ -963,5 +1041,9 @@ void TfrmLogin::mostraMensagem(const QString &texto)
 void TfrmLogin::done(int resultado)
 {
     m_fechado = true;
+    // Closing the window stops a running installer download: nothing goes on
+    // behind a window that is gone.
+    if (m_verificando)
+        Sessao().Http().cancela();
     TfrmSimples::done(resultado);
 }

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QAction;
 class QProgressBar;
@@ -86,10 +87,14 @@ public:
 
     QProgressBar *barraProgresso() const { return ProgressBar1; }
     void mostraMensagem(const QString &texto);
+    // The last connection attempt succeeded (the login controls need it).
+    bool conectado() const { return m_conectado; }
 
     // Handlers (public so the update check and tests can drive them).
     void lblEntrarClick();
     void cmbConexaoChange();
+    // Connects again with the selected connection after a failure.
+    void btnTentarNovamenteClick();
     void cmbFilialClick();
     void CarregaFiliais(const QString &login, int filialPreSelecionada = 0);
 
@@ -106,6 +111,8 @@ private:
     void leConexoes();
     void selecionaConexao(int indice);
     bool conecta(const QString &status);
+    void semConexao(const QString &mensagem);
+    void aposConectar();
     void verificaAtualizacao();
     void mostraControlesLogin(bool visiveis);
     void mostraImagemEmpresa();
@@ -129,10 +136,14 @@ private:
     QLabel *lblEntrar = nullptr;
     QLabel *lblMensagens = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    QPushButton *btnCancelar = nullptr;         // stops the installer download
+    QPushButton *btnTentarNovamente = nullptr;  // after a failed connection
     QLabel *lblVersao = nullptr;
 
     QByteArray m_imagemMostrada;
     bool m_ativado = false;
     bool m_fechado = false;
     bool m_entrando = false;
+    bool m_conectado = false;
+    bool m_verificando = false; // the update check (and its download) is running
 };

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -17,9 +18,14 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 namespace Versoes {
 
@@ -94,13 +100,43 @@ void espera(int ms)
 }
 
 // What became of an installer download.
-enum class Download { Baixado, Falhou, NaoConfere };
+enum class Download { Baixado, Falhou, NaoConfere, Cancelado };
 
-// Gets the installer from the first address, else the second, checks it
-// against the release's digest and writes it to `arquivo` (replacing it).
+std::filesystem::path caminhoNativo(const QString &arquivo)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(arquivo.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(arquivo).toStdString());
+#endif
+}
+
+// The SHA-256 of a file, in hexadecimal; empty when it cannot be read.
+QString digestoDoArquivo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// Gets the installer from the first address, else the second, streaming it
+// to a file beside `arquivo`; only a file that matches the release's digest
+// replaces `arquivo`. A download cancelled by the user tries nothing else.
 Download baixa(const TVersaoSistema &v, const QString &arquivo, const TProgressoAtualizacao *progresso)
 {
     THttp &http = Sessao().Http();
+    const QString temporario = arquivo + QStringLiteral(".baixando");
+    if (progresso && progresso->baixando)
+        progresso->baixando(true);
+    const auto fim = qScopeGuard([&]() {
+        QFile::remove(temporario);
+        if (progresso && progresso->baixando)
+            progresso->baixando(false);
+    });
     bool naoConfere = false;
     for (const QString &origem : {v.dsArquivoOrigem1, v.dsArquivoOrigem2}) {
         if (origem.isEmpty())
@@ -123,22 +159,29 @@ Download baixa(const TVersaoSistema &v, const QString &arquivo, const TProgresso
                 progresso->status(TextoBaixando + QStringLiteral("  ")
                                   + QLocale().toString(double(recebidos) / double(maximo) * 100.0, 'f', 2) + u'%');
         };
-        QByteArray dados;
         bool obtido = false;
+        bool cancelado = false;
         try {
-            dados = http.obtem(origem, aoProgredir);
+            http.baixaArquivo(origem, temporario, aoProgredir);
             obtido = true;
+        } catch (const ErroHttp &e) {
+            cancelado = e.cancelada();
         } catch (const std::exception &) {
         }
         QObject::disconnect(inicio);
+        if (cancelado)
+            return Download::Cancelado;
         if (!obtido)
             continue;
-        if (!ConfereDigesto(dados, v.dsHashSHA256)) {
+        if (digestoDoArquivo(temporario).compare(v.dsHashSHA256, Qt::CaseInsensitive) != 0) {
             naoConfere = true;
+            QFile::remove(temporario);
             continue;
         }
-        QSaveFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
+        // Renamed over the destination in one step (the old file stays if this fails).
+        std::error_code erro;
+        std::filesystem::rename(caminhoNativo(temporario), caminhoNativo(arquivo), erro);
+        if (erro)
             continue;
         return Download::Baixado;
     }
@@ -148,14 +191,10 @@ Download baixa(const TVersaoSistema &v, const QString &arquivo, const TProgresso
 // Checks the file once more, makes it runnable and starts it.
 bool iniciaInstalador(const TVersaoSistema &v, const QString &arquivo)
 {
+    const QString digesto = digestoDoArquivo(arquivo);
+    if (digesto.isEmpty() || digesto.compare(v.dsHashSHA256, Qt::CaseInsensitive) != 0)
+        return false;
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    f.close();
-    if (QString::fromLatin1(h.result().toHex()).compare(v.dsHashSHA256, Qt::CaseInsensitive) != 0)
-        return false;
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     TGeral &s = Sessao();
     QStringList argumentos = LinhaDeComando(arquivo, v.dsParametros);
@@ -178,8 +217,9 @@ QString mensagemSemDigesto(const QString &versao)
 }
 
 // What the caller does next. A release that cannot be verified is left to
-// the support team and never ends the program, mandatory or not.
-enum class Resultado { Instalou, NaoInstalou, Recusou, NaoVerificavel };
+// the support team and never ends the program, mandatory or not. A download
+// the user cancelled is reported by nobody.
+enum class Resultado { Instalou, NaoInstalou, Recusou, NaoVerificavel, Cancelado };
 
 // Local file, digest, download and start, shared by the update check and the
 // install actions. Reports failures to the user.
@@ -220,6 +260,8 @@ Resultado instala(const TVersaoSistema &v, const TProgressoAtualizacao *progress
                                 + v.nnVersao + u'.'),
                  true);
         return Resultado::Recusou;
+    case Download::Cancelado:
+        return Resultado::Cancelado;
     case Download::Baixado:
         break;
     }
@@ -343,15 +385,6 @@ bool DigestoValido(const QString &digesto)
     return hex.match(digesto).hasMatch();
 }
 
-bool ConfereDigesto(const QByteArray &dados, const QString &digesto)
-{
-    if (!DigestoValido(digesto))
-        return false;
-    const QString calculado =
-        QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
-    return calculado.compare(digesto, Qt::CaseInsensitive) == 0;
-}
-
 QStringList LinhaDeComando(const QString &arquivo, const QString &dsParametros)
 {
     const TGeral &s = Sessao();
@@ -386,10 +419,20 @@ bool VerificaAtualizacao()
         s.servicos().encerrarPrograma(0);
         return true;
     case Resultado::Recusou:
+        // The program cannot go on without a mandatory update it failed to get.
+        if (obrigatoria) {
+            s.servicos().encerrarPrograma(1);
+            return true;
+        }
+        return false;
+    case Resultado::Cancelado:
+        // The user stopped the download: without a mandatory update the program
+        // ends, an optional one is left for another time.
         if (obrigatoria) {
             s.servicos().encerrarPrograma(0);
             return true;
         }
+        status(QStringLiteral("Download cancelado."));
         return false;
     case Resultado::NaoInstalou:
     case Resultado::NaoVerificavel:
@@ -413,15 +456,48 @@ void InstalaVersao(int indice)
         s.MSG_OK(mensagemFalhaDownload(), true);
         return;
     }
-    if (instala(v, nullptr, false) == Resultado::Instalou)
+    // The download shows in a modal window whose "Cancelar" (or closing it) stops it.
+    QDialog janela(s.JanelaPrincipal.data());
+    janela.setObjectName(QStringLiteral("frmBaixandoInstalador"));
+    janela.setWindowTitle(s.nmSistema);
+    janela.setWindowModality(Qt::ApplicationModal);
+    janela.setMinimumWidth(420);
+    auto *rotulo = new QLabel(TextoBaixando, &janela);
+    rotulo->setObjectName(QStringLiteral("lblMensagens"));
+    auto *barra = new QProgressBar(&janela);
+    barra->setObjectName(QStringLiteral("ProgressBar1"));
+    barra->setRange(0, 0); // until the size is announced
+    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), &janela);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    cancelar->setAutoDefault(false);
+    auto *camadas = new QVBoxLayout(&janela);
+    camadas->addWidget(rotulo);
+    camadas->addWidget(barra);
+    camadas->addWidget(cancelar, 0, Qt::AlignRight);
+    QObject::connect(&janela, &QDialog::rejected, &janela, []() { Sessao().Http().cancela(); });
+    QObject::connect(cancelar, &QPushButton::clicked, &janela, &QDialog::reject);
+    TProgressoAtualizacao progresso = ProgressoEm(rotulo, barra);
+    progresso.baixando = [&janela](bool ativo) {
+        if (ativo)
+            janela.show();
+        else
+            janela.hide();
+    };
+    if (instala(v, &progresso, false) == Resultado::Instalou)
         s.servicos().encerrarPrograma(0);
 }
 
-TProgressoAtualizacao ProgressoEm(QLabel *status, QProgressBar *barra)
+TProgressoAtualizacao ProgressoEm(QLabel *status, QProgressBar *barra, QWidget *cancelar)
 {
     QPointer<QLabel> rotulo(status);
     QPointer<QProgressBar> progresso(barra);
+    QPointer<QWidget> botao(cancelar);
     TProgressoAtualizacao p;
+    if (cancelar)
+        p.baixando = [botao](bool ativo) {
+            if (botao)
+                botao->setVisible(ativo);
+        };
     p.status = [rotulo](const QString &texto) {
         if (!rotulo)
             return;

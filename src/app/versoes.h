@@ -7,6 +7,7 @@
 
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 // One release of the product (a row of segVersaoSistema), text columns trimmed.
 struct TVersaoSistema {
@@ -49,8 +50,6 @@ QString PastaLocal();
 bool ArquivoLocal(const QString &destino, QString &arquivo);
 // A digest as stored is usable: 64 hexadecimal digits.
 bool DigestoValido(const QString &digesto);
-// The SHA-256 of `dados` equals `digesto` (case ignored).
-bool ConfereDigesto(const QByteArray &dados, const QString &digesto);
 
 // The installer's command line as program + arguments: the local file, the
 // release's arguments, then "Login=" and "Filial=" of the session. The
@@ -64,7 +63,8 @@ bool VerificaAtualizacao();
 void InstalaVersao(int indice);
 
 // A progress reporter that writes to a status label and a progress bar (the
-// login window's lblMensagens and ProgressBar1); safe after they are gone.
-TProgressoAtualizacao ProgressoEm(QLabel *status, QProgressBar *barra);
+// login window's lblMensagens and ProgressBar1) and shows `cancelar` while a
+// download runs; safe after they are gone.
+TProgressoAtualizacao ProgressoEm(QLabel *status, QProgressBar *barra, QWidget *cancelar = nullptr);
 
 } // namespace Versoes

@@ -3,12 +3,43 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHttpMultiPart>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
+
+int THttp::TempoRespostaPadraoMs = 15000;
 
 namespace {
+
+const char *const PropriedadeCancelada = "velto_cancelada";
+
+QString segundos(int milissegundos)
+{
+    const double s = milissegundos / 1000.0;
+    return QLocale().toString(s, 'g', 3) + (s < 2.0 ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'g', 3) + QStringLiteral(" MB");
+}
+
+// Collects a body in memory, refusing it once it is announced or grows
+// beyond `limite` bytes.
+std::function<QString(QNetworkReply *)> naMemoria(QByteArray &corpo, qint64 limite, const QString &endereco)
+{
+    return [&corpo, limite, endereco](QNetworkReply *reply) -> QString {
+        const QVariant anunciado = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (limite >= 0
+            && ((anunciado.isValid() && anunciado.toLongLong() > limite) || corpo.size() + reply->bytesAvailable() > limite))
+            return QStringLiteral("Falha ao acessar %1: a resposta passa do limite de %2.").arg(endereco, megabytes(limite));
+        corpo += reply->readAll();
+        return {};
+    };
+}
 
 QString motivo(QNetworkReply::NetworkError erro, const QString &textoQt)
 {
@@ -46,7 +77,10 @@ QByteArray entreAspas(const QString &valor)
 
 } // namespace
 
-THttp::THttp(QObject *parent) : QObject(parent), m_rede(new QNetworkAccessManager(this)) {}
+THttp::THttp(QObject *parent)
+    : QObject(parent), m_rede(new QNetworkAccessManager(this)), m_tempoResposta(TempoRespostaPadraoMs)
+{
+}
 
 THttp::~THttp()
 {
@@ -93,8 +127,10 @@ void THttp::cancela()
 {
     const auto ativas = m_ativas;
     for (const auto &r : ativas)
-        if (r)
+        if (r) {
+            r->setProperty(PropriedadeCancelada, true);
             r->abort();
+        }
 }
 
 QNetworkRequest THttp::pedido(const QUrl &url, const Cabecalhos &cabecalhos) const
@@ -114,7 +150,26 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
     m_ativas.append(r);
     QString erroLocal;
     bool iniciou = false;
+    bool semResposta = false;
     QEventLoop laco;
+    // The answer must start within m_tempoResposta of the request (of the
+    // last byte of its body, for a POST); the transfer time-out covers a
+    // body that stalls later.
+    QTimer prazo;
+    prazo.setSingleShot(true);
+    connect(&prazo, &QTimer::timeout, &laco, [&]() {
+        semResposta = true;
+        if (r)
+            r->abort();
+    });
+    auto respondeu = [&]() { prazo.stop(); };
+    if (m_tempoResposta > 0) {
+        prazo.start(m_tempoResposta);
+        connect(reply, &QNetworkReply::uploadProgress, &laco, [&](qint64, qint64) {
+            if (!iniciou && prazo.isActive())
+                prazo.start(m_tempoResposta);
+        });
+    }
     // The lambdas below refer to this frame: they hang on `laco`, so they are
     // disconnected when the frame ends, whatever the reply does afterwards.
     connect(reply, &QNetworkReply::finished, &laco, &QEventLoop::quit);
@@ -123,10 +178,13 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
         if (iniciou)
             return;
         iniciou = true;
+        respondeu();
         const QVariant tamanho = r->header(QNetworkRequest::ContentLengthHeader);
         emit transferenciaIniciada(tamanho.isValid() ? tamanho.toLongLong() : -1);
     });
     connect(reply, &QNetworkReply::downloadProgress, &laco, [&](qint64 recebidos, qint64 total) {
+        if (recebidos > 0)
+            respondeu();
         emit this->progresso(recebidos, total);
         if (aoProgredir)
             aoProgredir(recebidos, total);
@@ -141,9 +199,19 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
         });
     if (!reply->isFinished())
         laco.exec();
+    prazo.stop();
     m_ativas.removeAll(r);
     if (!r)
         throw ErroHttp(QStringLiteral("Falha ao acessar %1: a transferência foi interrompida.").arg(endereco));
+    if (r->property(PropriedadeCancelada).toBool()) {
+        r->deleteLater();
+        throw ErroHttp(QStringLiteral("Falha ao acessar %1: a transferência foi interrompida.").arg(endereco), 0, true);
+    }
+    if (semResposta) {
+        r->deleteLater();
+        throw ErroHttp(QStringLiteral("Falha ao acessar %1: o servidor não começou a responder em %2.")
+                           .arg(endereco, segundos(m_tempoResposta)));
+    }
     // What is still buffered when `finished` came.
     if (aoReceber && erroLocal.isEmpty() && r->bytesAvailable() > 0)
         erroLocal = aoReceber(r);
@@ -190,15 +258,12 @@ void THttp::baixaArquivo(const QString &endereco, const QString &arquivo, const 
                            .arg(QFileInfo(arquivo).absoluteFilePath(), destino.errorString()));
 }
 
-QByteArray THttp::obtem(const QString &endereco, const Progresso &aoProgredir)
+QByteArray THttp::obtem(const QString &endereco, const Progresso &aoProgredir, qint64 limite)
 {
     const QUrl u = url(endereco);
     QByteArray corpo;
     QNetworkReply *r = m_rede->get(pedido(u, {}));
-    espera(r, endereco, aoProgredir, [&corpo](QNetworkReply *reply) -> QString {
-        corpo += reply->readAll();
-        return {};
-    });
+    espera(r, endereco, aoProgredir, naMemoria(corpo, limite, endereco));
     return corpo;
 }
 
@@ -223,9 +288,6 @@ QByteArray THttp::enviaFormulario(const QString &endereco, const QList<Parte> &p
     QNetworkReply *r = m_rede->post(pedido(u, cabecalhos), corpo);
     corpo->setParent(r);
     QByteArray resposta;
-    espera(r, endereco, {}, [&resposta](QNetworkReply *reply) -> QString {
-        resposta += reply->readAll();
-        return {};
-    });
+    espera(r, endereco, {}, naMemoria(resposta, LimiteMemoriaPadrao, endereco));
     return resposta;
 }

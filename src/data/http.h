@@ -14,16 +14,22 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
-// A failed transfer: no connection, an error status, an interrupted body, a
-// local file that cannot be written. `status()` is the HTTP status when the
-// server answered with an error (0 otherwise).
+// A failed transfer: no connection, an error status, an interrupted body, no
+// answer in time, a body over the limit, a local file that cannot be written.
+// `status()` is the HTTP status when the server answered with an error (0
+// otherwise); `cancelada()` is true when THttp::cancela() stopped it.
 class ErroHttp : public ErroVelto {
 public:
-    explicit ErroHttp(const QString &mensagem, int status = 0) : ErroVelto(mensagem), m_status(status) {}
+    explicit ErroHttp(const QString &mensagem, int status = 0, bool cancelada = false)
+        : ErroVelto(mensagem), m_status(status), m_cancelada(cancelada)
+    {
+    }
     int status() const { return m_status; }
+    bool cancelada() const { return m_cancelada; }
 
 private:
     int m_status;
+    bool m_cancelada;
 };
 
 // The HTTP client of the session object (Sessao().Http()). Calls are
@@ -64,20 +70,30 @@ public:
     // the whole body arrived with a success status; on any failure it is left
     // as it was (and no partial file is created).
     void baixaArquivo(const QString &endereco, const QString &arquivo, const Progresso &aoProgredir = {});
-    // GET of `endereco` into memory.
-    QByteArray obtem(const QString &endereco, const Progresso &aoProgredir = {});
+    // GET of `endereco` into memory. A body longer than `limite` bytes is
+    // refused (ErroHttp) as soon as it is announced or passes the limit;
+    // anything larger belongs in baixaArquivo.
+    static constexpr qint64 LimiteMemoriaPadrao = 16 * 1024 * 1024;
+    QByteArray obtem(const QString &endereco, const Progresso &aoProgredir = {},
+                     qint64 limite = LimiteMemoriaPadrao);
     // POST of a multipart/form-data body with the parts in the given order;
-    // returns the body of the answer.
+    // returns the body of the answer (at most LimiteMemoriaPadrao bytes).
     QByteArray enviaFormulario(const QString &endereco, const QList<Parte> &partes,
                                const Cabecalhos &cabecalhos = {});
 
-    // Aborts every running transfer; each raises ErroHttp for its caller.
+    // Aborts every running transfer; each raises ErroHttp (cancelada()) for its caller.
     void cancela();
     bool ocupado() const;
 
     // Inactivity limit of a transfer in milliseconds (0: none). Default 60 s.
     void defineTempoLimite(int milissegundos) { m_tempoLimite = milissegundos; }
     int tempoLimite() const { return m_tempoLimite; }
+    // How long the answer may take to start once the request is sent (for a
+    // POST, once its body is sent), in milliseconds (0: no limit). New
+    // instances take TempoRespostaPadraoMs (15 s; tests lower it).
+    static int TempoRespostaPadraoMs;
+    void defineTempoResposta(int milissegundos) { m_tempoResposta = milissegundos; }
+    int tempoResposta() const { return m_tempoResposta; }
 
     // An address as given, without escaping it again: "%20" stays "%20".
     // Raises ErroHttp for anything that is not an http(s) address.
@@ -104,4 +120,5 @@ private:
     QNetworkAccessManager *m_rede;
     QList<QPointer<QNetworkReply>> m_ativas;
     int m_tempoLimite = 60000;
+    int m_tempoResposta;
 };

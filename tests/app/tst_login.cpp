@@ -1,4 +1,5 @@
 // The login window driven as a user would, against the embedded database.
+#include "servidorweb.h"
 #include "tst_login_fixture.h"
 
 #include "app/ganchos.h"
@@ -6,6 +7,7 @@
 #include "app/login.h"
 #include "data/consulta.h"
 #include "data/dm.h"
+#include "data/http.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,7 +53,8 @@ class TstLogin : public QObject {
         if (!QTest::qWaitFor([&]() { return f->isActiveWindow() || !f->isVisible(); }))
             qWarning("janela de login não ficou ativa");
         auto *login = filho<QLineEdit>(f, "edtLogin");
-        if (!QTest::qWaitFor([&]() { return login->isVisible() || !f->isVisible(); }))
+        auto *tentar = filho<QPushButton>(f, "btnTentarNovamente");
+        if (!QTest::qWaitFor([&]() { return login->isVisible() || !f->isVisible() || tentar->isVisible(); }))
             qWarning("a janela de login não terminou a ativação");
         return f;
     }
@@ -212,6 +215,78 @@ private slots:
             QCOMPARE(stamp.toDateTime(), kAgora);
     }
 
+    // The branch chosen in the window becomes the user's branch only for a
+    // completed login: a wrong password or any other refusal writes nothing
+    // to it, and a branch outside the user's list is refused.
+    void filialSoGravadaNoLoginCompleto_data()
+    {
+        QTest::addColumn<QString>("listaDe"); // whose branches the list shows
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<int>("tambemVe");    // a branch made visible to the user (0: none)
+        QTest::addColumn<QString>("filial");  // the branch chosen
+        QTest::addColumn<QString>("mensagem"); // the last message
+        QTest::addColumn<int>("filialGravada");
+
+        QTest::newRow("senha errada") << "ana" << "ana" << "errada" << 0 << "Central" << "Login ou senha inválido!" << 11;
+        QTest::newRow("desativado") << "davi" << "davi" << kSenhaOutros << 20 << "Porto"
+                                    << "USUÁRIO 'DAVI' DESATIVADO A PARTIR DO DIA 01/03/2024\n\nSem premissão para "
+                                       "acessar o programa."
+                                    << 10;
+        QTest::newRow("senha vencida e não alterada")
+            << "carla" << "carla" << kSenhaCarla << 20 << "Porto"
+            << "Como a senha não foi alterada, o acesso ao sistema não será permitido." << 10;
+        QTest::newRow("sem horário de expediente")
+            << "iris" << "iris" << kSenhaOutros << 20 << "Porto"
+            << "ATENÇÃO!\n\nUSUÁRIO SEM HORÁRIO DE EXPEDIENTE DEFINIDO.\n\nEntre em contato com o Gestor." << 10;
+        QTest::newRow("filial da lista de outro login")
+            << "ana" << "bruno" << kSenhaBruno << 0 << "Norte"
+            << "A filial escolhida não está disponível para este usuário." << 10;
+    }
+
+    void filialSoGravadaNoLoginCompleto()
+    {
+        QFETCH(QString, listaDe);
+        QFETCH(QString, login);
+        QFETCH(QString, senha);
+        QFETCH(int, tambemVe);
+        QFETCH(QString, filial);
+        QFETCH(QString, mensagem);
+        QFETCH(int, filialGravada);
+        if (tambemVe > 0)
+            amb->valor(QStringLiteral("INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) "
+                                      "SELECT idPessoa, :f FROM segUsuario WHERE nmLogin = :l"),
+                       {{QStringLiteral("f"), tambemVe}, {QStringLiteral("l"), login}});
+        if (login == QStringLiteral("carla")) // her password expired: the change is cancelled
+            AoAbrirModal([](QWidget *w) {
+                QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+            });
+
+        TfrmLogin *f = abre();
+        digitaLogin(f, listaDe);
+        if (login != listaDe) {
+            // Another login typed without leaving the field: the list stays.
+            auto *e = filho<QLineEdit>(f, "edtLogin");
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, login);
+        }
+        auto *cmbFilial = filho<QComboBox>(f, "cmbFilial");
+        cmbFilial->setCurrentIndex(cmbFilial->findText(filial));
+        QCOMPARE(cmbFilial->currentText(), filial);
+        QTest::keyClicks(filho<QLineEdit>(f, "edtSenha"), senha);
+        QTest::mouseClick(filho<QLabel>(f, "lblEntrar"), Qt::LeftButton);
+
+        QCOMPARE(mensagens().value(mensagens().size() - 1), mensagem);
+        QVERIFY(!f->FecharComOK);
+        QVERIFY(f->isVisible());
+        QVERIFY(!sessao().Logado);
+        QCOMPARE(amb->valor(QStringLiteral("SELECT idFilial FROM segUsuario WHERE nmLogin = :l"),
+                            {{QStringLiteral("l"), login}})
+                     .toInt(),
+                 filialGravada);
+    }
+
     void desativadoNoFuturoEntra()
     {
         amb->sql(QStringLiteral("UPDATE segUsuario SET dtInativo = '2024-06-12 10:00:00.001' WHERE nmLogin = 'davi'"));
@@ -356,22 +431,26 @@ private slots:
     {
         QTest::addColumn<int>("fimEmDias"); // end of the holiday relative to today
         QTest::addColumn<bool>("entrou");
-        QTest::newRow("terminou ontem") << -1 << true;
-        QTest::newRow("termina hoje") << 0 << true;
-        QTest::newRow("termina amanhã") << 1 << false;
+        QTest::addColumn<bool>("senhaCerta");
+        QTest::newRow("terminou ontem") << -1 << true << true;
+        QTest::newRow("termina hoje") << 0 << true << true;
+        QTest::newRow("termina amanhã") << 1 << false << true;
+        // Nobody but the user herself reactivates her account.
+        QTest::newRow("terminou ontem, senha errada") << -1 << false << false;
     }
 
     void reativacaoAposFerias()
     {
         QFETCH(int, fimEmDias);
         QFETCH(bool, entrou);
+        QFETCH(bool, senhaCerta);
         amb->sql(QStringLiteral("INSERT INTO dbFolha.folFerias (idFerias, idFuncionario, dtInicioFerias, dtFimFerias, "
                                 "flInativo) VALUES (70, 105, '2024-04-01 00:00:00.000', '2024-04-30 00:00:00.000', 1), "
                                 "(71, 105, '2024-05-01 00:00:00.000', %1, 0)")
                      .arg(data(QDateTime(kAgora.date().addDays(fimEmDias), QTime(23, 0)))));
 
         TfrmLogin *f = abre();
-        entra(f, QStringLiteral("elisa"), kSenhaOutros);
+        entra(f, QStringLiteral("elisa"), senhaCerta ? kSenhaOutros : QStringLiteral("errada"));
 
         QCOMPARE(f->FecharComOK, entrou);
         QCOMPARE(valor(QStringLiteral("SELECT dtInativo IS NULL FROM segUsuario WHERE idPessoa = 5")).toBool(), entrou);
@@ -379,6 +458,8 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT flInativo FROM dbFolha.folFerias WHERE idFerias = 70")).toInt(), 1);
         if (entrou)
             QVERIFY2(mensagens().isEmpty(), qPrintable(mensagens().join(u'|')));
+        else if (!senhaCerta)
+            QCOMPARE(mensagens(), QStringList{QStringLiteral("Login ou senha inválido!")});
         else
             QCOMPARE(mensagens(), QStringList{QStringLiteral("USUÁRIO 'ELISA' DESATIVADO A PARTIR DO DIA 01/05/2024\n\n"
                                                              "Sem premissão para acessar o programa.")});
@@ -462,10 +543,14 @@ private slots:
         QTest::addColumn<QString>("senha");
         QTest::addColumn<int>("filial");
         QTest::addColumn<int>("filialUsada");
-        QTest::newRow("filial visível") << kSenhaAna << 20 << 20;
-        QTest::newRow("filial que o usuário não vê") << kSenhaAna << 99 << 10;
-        QTest::newRow("filial desativada") << kSenhaAna << 21 << 10;
-        QTest::newRow("senha errada") << QStringLiteral("errada") << 20 << 0;
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("filial visível") << kSenhaAna << 20 << 20 << QString();
+        // A branch the user cannot choose is refused, never replaced by another one.
+        QTest::newRow("filial que o usuário não vê")
+            << kSenhaAna << 99 << 0 << QStringLiteral("A filial informada (99) não está disponível para este usuário.");
+        QTest::newRow("filial desativada")
+            << kSenhaAna << 21 << 0 << QStringLiteral("A filial informada (21) não está disponível para este usuário.");
+        QTest::newRow("senha errada") << QStringLiteral("errada") << 20 << 0 << QStringLiteral("Login ou senha inválido!");
     }
 
     void loginAutomatico()
@@ -473,6 +558,7 @@ private slots:
         QFETCH(QString, senha);
         QFETCH(int, filial);
         QFETCH(int, filialUsada);
+        QFETCH(QString, mensagem);
         TParametrosLogin p;
         p.Login = QStringLiteral("ana");
         p.Senha = senha;
@@ -482,11 +568,15 @@ private slots:
             QVERIFY2(f->FecharComOK, qPrintable(mensagens().join(u'|')));
             QVERIFY(!f->isVisible());
             QCOMPARE(sessao().idFilialUsuario, filialUsada);
+            QCOMPARE(valor(QStringLiteral("SELECT idFilial FROM segUsuario WHERE idPessoa = 1")).toInt(), filialUsada);
             QVERIFY(mensagens().isEmpty());
         } else {
             // A failed automatic login leaves the user at the login controls,
-            // with the handed-over values forgotten.
-            QCOMPARE(mensagens(), QStringList{QStringLiteral("Login ou senha inválido!")});
+            // with the handed-over values forgotten and her branch untouched.
+            QCOMPARE(mensagens(), QStringList{mensagem});
+            QCOMPARE(servicos().mensagens.last().icone, IServicos::Icone::Erro);
+            QVERIFY(!sessao().Logado);
+            QCOMPARE(valor(QStringLiteral("SELECT idFilial FROM segUsuario WHERE idPessoa = 1")).toInt(), 11);
             QVERIFY(f->isVisible());
             QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
             QVERIFY(filho<QLineEdit>(f, "edtLogin")->text().isEmpty());
@@ -753,6 +843,8 @@ private slots:
         QCOMPARE(texto.count("\r\n"), texto.count('\n'));
     }
 
+    // The connection handed over (the first one) cannot be reached: the
+    // window stays with the message and the user picks the other one.
     void falhaAoConectar()
     {
         QFile ini(sessao().Ini->fileName());
@@ -769,12 +861,97 @@ private slots:
             return false;
         };
         TfrmLogin *f = abre(p);
-        QVERIFY(!f->isVisible());
-        QCOMPARE(f->result(), int(QDialog::Rejected));
+        QVERIFY(f->isVisible());
         QCOMPARE(mensagens().size(), 2);
         QVERIFY(mensagens().at(0).startsWith(QStringLiteral("Erro: ")));
         QCOMPARE(mensagens().at(1), QStringLiteral("ERRO: Não foi possível conectar ao banco de dados."));
+        QCOMPARE(servicos().mensagens.last().icone, IServicos::Icone::Erro);
         QCOMPARE(verificacoes, 0);
+        QVERIFY(!f->conectado());
+        QVERIFY(!filho<QLineEdit>(f, "edtLogin")->isVisible());
+        QVERIFY(filho<QPushButton>(f, "btnTentarNovamente")->isVisible());
+        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(),
+                 QStringLiteral("Não foi possível conectar. Escolha outra conexão ou tente novamente."));
+        QVERIFY(servicos().encerramentos.isEmpty());
+
+        auto *cmb = filho<QComboBox>(f, "cmbConexao");
+        QVERIFY(cmb->isVisible() && cmb->isEnabled());
+        QCOMPARE(cmb->itemText(1), QStringLiteral("Principal"));
+        servicos().limpa();
+        cmb->setCurrentIndex(1);
+        QVERIFY2(mensagens().isEmpty(), qPrintable(mensagens().join(u'|')));
+        QVERIFY(f->conectado());
+        QCOMPARE(verificacoes, 1);
+        QVERIFY(!filho<QPushButton>(f, "btnTentarNovamente")->isVisible());
+        QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
+        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(), QStringLiteral("Digite seu login e senha para acesso ao sistema"));
+        entra(f, QStringLiteral("bruno"), kSenhaBruno);
+        QVERIFY2(f->FecharComOK, qPrintable(mensagens().join(u'|')));
+    }
+
+    // The only connection fails: "Tentar novamente" connects again, as often
+    // as needed, until the server answers.
+    void tentarNovamente()
+    {
+        const QString pasta = sessao().PastaTemporaria;
+        sessao().PastaTemporaria = QStringLiteral("/proc/velto-inexistente/"); // the database cannot be reached
+        TfrmLogin *f = abre();
+        auto *tentar = filho<QPushButton>(f, "btnTentarNovamente");
+        QVERIFY(f->isVisible());
+        QVERIFY(!filho<QComboBox>(f, "cmbConexao")->isVisible());
+        QVERIFY(tentar->isVisible());
+        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(), QStringLiteral("Não foi possível conectar. Tente novamente."));
+        QCOMPARE(mensagens().size(), 2);
+
+        servicos().limpa();
+        QTest::mouseClick(tentar, Qt::LeftButton);
+        QCOMPARE(mensagens().size(), 2);
+        QCOMPARE(mensagens().at(1), QStringLiteral("ERRO: Não foi possível conectar ao banco de dados."));
+        QVERIFY(tentar->isVisible());
+        QVERIFY(!filho<QLineEdit>(f, "edtLogin")->isVisible());
+
+        servicos().limpa();
+        sessao().PastaTemporaria = pasta; // the server is back
+        QTest::mouseClick(tentar, Qt::LeftButton);
+        QVERIFY2(mensagens().isEmpty(), qPrintable(mensagens().join(u'|')));
+        QVERIFY(DM()->conectado());
+        QVERIFY(!tentar->isVisible());
+        QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
+        entra(f, QStringLiteral("bruno"), kSenhaBruno);
+        QVERIFY2(f->FecharComOK, qPrintable(mensagens().join(u'|')));
+    }
+
+    // Closing the window ends the program; with no database reached that is
+    // an ending on an error (status 1), otherwise the main window ends it.
+    void fecharSemConexaoEncerraComErro_data()
+    {
+        QTest::addColumn<bool>("conecta");
+        QTest::addColumn<QList<int>>("encerramentos");
+        QTest::newRow("conectado") << true << QList<int>{};
+        QTest::newRow("sem conexão") << false << QList<int>{1};
+    }
+    void fecharSemConexaoEncerraComErro()
+    {
+        QFETCH(bool, conecta);
+        QFETCH(QList<int>, encerramentos);
+        if (!conecta)
+            sessao().PastaTemporaria = QStringLiteral("/proc/velto-inexistente/");
+        bool fechou = false;
+        QTimer fecha;
+        connect(&fecha, &QTimer::timeout, this, [&]() {
+            TfrmLogin *f = TfrmLogin::Aberta();
+            if (!f || !f->isVisible())
+                return;
+            if (!f->findChild<QLineEdit *>(QStringLiteral("edtLogin"))->isVisible()
+                && !f->findChild<QPushButton *>(QStringLiteral("btnTentarNovamente"))->isVisible())
+                return;
+            fecha.stop();
+            fechou = f->close();
+        });
+        fecha.start(5);
+        QVERIFY(!Ganchos().login(TParametrosLogin{}));
+        QVERIFY(fechou);
+        QCOMPARE(servicos().encerramentos, encerramentos);
     }
 
     void semNenhumaConexao()
@@ -816,7 +993,11 @@ private slots:
         QCOMPARE(mensagens().at(1), QStringLiteral("Não foi possível conectar! Escolha outro servidor."));
         QVERIFY(f->isVisible());
         QCOMPARE(verificacoes, 1);
-        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(), QStringLiteral("Localizando servidor: Quebrada"));
+        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(),
+                 QStringLiteral("Não foi possível conectar. Escolha outra conexão ou tente novamente."));
+        // Nothing to log in to meanwhile.
+        QVERIFY(!filho<QLineEdit>(f, "edtLogin")->isVisible());
+        QVERIFY(filho<QPushButton>(f, "btnTentarNovamente")->isVisible());
 
         servicos().limpa();
         cmb->setCurrentIndex(0);
@@ -866,6 +1047,82 @@ private slots:
         QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
         // Once the check is over the window no longer receives the progress.
         QVERIFY(!Ganchos().progressoAtualizacao.status);
+    }
+
+    // An accepted update whose server takes the connection and never
+    // answers: "Cancelar" gives the login back, closing the window ends the
+    // download with it (no box afterwards), and without either the answer
+    // time-out (shortened here) reports the failure.
+    void downloadSemRespostaNaJanela_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("Cancelar") << "cancelar";
+        QTest::newRow("fechar a janela") << "fechar";
+        QTest::newRow("tempo esgotado") << "esperar";
+    }
+    void downloadSemRespostaNaJanela()
+    {
+        QFETCH(QString, acao);
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        web.configura(sessao());
+        amb->sql(QStringLiteral("INSERT INTO segSistema (idSistema, nmSistema, flAtiva) VALUES (1, 'Velto', 1);"));
+        TConsulta versao(QStringLiteral(
+            "INSERT INTO segVersaoSistema (idSistema, nnVersao1, nnVersao2, nnVersao3, nnVersao4, dsVersao, flAtiva,"
+            " flVersaoMinima, dsArquivoOrigem1, dsArquivoDestino, dsHashSHA256)"
+            " VALUES (1, 1, 0, 9, 0, 'Nova', 1, 0, :origem, 'Velto/VeltoSetup.sh', :digesto)"));
+        versao.bind(QStringLiteral("origem"), web.endereco(QStringLiteral("/erro/silencio")))
+            .bind(QStringLiteral("digesto"), QString(64, u'a'))
+            .executa();
+        servicos().respostaPadrao = IServicos::mrYes;
+        if (acao == QStringLiteral("esperar"))
+            sessao().Http().defineTempoResposta(200);
+
+        bool agiu = false;
+        QTimer age;
+        connect(&age, &QTimer::timeout, this, [&]() {
+            TfrmLogin *f = TfrmLogin::Aberta();
+            if (!f || !f->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->isVisible() || web.requisicoes().isEmpty())
+                return;
+            age.stop();
+            agiu = true;
+            if (acao == QStringLiteral("cancelar"))
+                QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+            else
+                QTest::keyClick(f, Qt::Key_Escape);
+        });
+        if (acao != QStringLiteral("esperar"))
+            age.start(5);
+        QElapsedTimer t;
+        t.start();
+        TfrmLogin *f = abre();
+
+        QVERIFY(t.elapsed() < 10000);
+        QCOMPARE(agiu, acao != QStringLiteral("esperar"));
+        QVERIFY(!sessao().Http().ocupado());
+        QVERIFY(!filho<QPushButton>(f, "btnCancelar")->isVisible());
+        QTRY_COMPARE(web.requisicoes().size(), 1);
+        QStringList esperadas{QStringLiteral("Existe uma nova versão deste programa: 1.0.9.0\r\rDESEJA ATUALIZAR?")};
+        if (acao == QStringLiteral("esperar"))
+            esperadas << QStringLiteral("Não foi possível baixar o arquivo de instalação.\r"
+                                        "Baixe da internet e faça a instalação manualmente.\r\r"
+                                        "Endereço: http://")
+                             + web.host() + QStringLiteral("/Portal");
+        QCOMPARE(mensagens(), esperadas);
+        QVERIFY(servicos().encerramentos.isEmpty());
+        if (acao == QStringLiteral("fechar")) {
+            QVERIFY(!f->isVisible());
+            QCOMPARE(f->result(), int(QDialog::Rejected));
+            QVERIFY(!f->FecharComOK);
+            return;
+        }
+        // The login goes on.
+        QVERIFY(f->isVisible());
+        QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
+        QVERIFY(!f->barraProgresso()->isVisible());
+        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(), QStringLiteral("Digite seu login e senha para acesso ao sistema"));
+        entra(f, QStringLiteral("bruno"), kSenhaBruno);
+        QVERIFY2(f->FecharComOK, qPrintable(mensagens().join(u'|')));
     }
 
     void botaoDoOlho()

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QDir>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -323,6 +325,135 @@ private slots:
         QVERIFY(amb.servicos().processos.isEmpty());
     }
 
+    // Addresses that take the connection and never answer: each fails after
+    // the answer time-out (shortened here), the user gets the download
+    // failure and a mandatory update ends the program with an error status.
+    void downloadSemResposta_data()
+    {
+        QTest::addColumn<bool>("obrigatoria");
+        QTest::newRow("obrigatoria") << true;
+        QTest::newRow("opcional") << false;
+    }
+    void downloadSemResposta()
+    {
+        QFETCH(bool, obrigatoria);
+        TAmbienteTeste amb({.demo = false});
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        web.configura(amb.sessao());
+        produtos(amb);
+        Versao v{1, 0, 9, 0, true, obrigatoria};
+        v.origem1 = web.endereco(QStringLiteral("/erro/silencio"));
+        v.origem2 = web.endereco(QStringLiteral("/erro/silencio/2"));
+        v.digesto = sha256("qualquer");
+        insere(amb, v);
+        amb.servicos().respostaPadrao = IServicos::mrYes;
+        amb.sessao().Http().defineTempoResposta(200);
+        Registro r;
+        escuta(r);
+        QList<bool> baixando;
+        Ganchos().progressoAtualizacao.baixando = [&](bool ativo) { baixando << ativo; };
+        QElapsedTimer t;
+        t.start();
+
+        QCOMPARE(Ganchos().verificaAtualizacao(), obrigatoria);
+
+        QVERIFY(t.elapsed() < 10000);
+        QVERIFY(amb.servicos().ultimaMensagem().startsWith(QStringLiteral("Não foi possível baixar o arquivo de instalação.\r")));
+        QCOMPARE(amb.servicos().encerramentos, obrigatoria ? QList<int>{1} : QList<int>{});
+        QVERIFY(amb.servicos().processos.isEmpty());
+        QCOMPARE(baixando, (QList<bool>{true, false})); // the cancel button came and went
+        QTRY_COMPARE(web.requisicoes().size(), 2);
+        QVERIFY(!amb.sessao().Http().ocupado());
+    }
+
+    // The user cancels the download (the login window's "Cancelar", or
+    // closing it): no error box, the second address is not tried, nothing is
+    // left on disk; without the mandatory update the program ends.
+    void downloadCancelado_data()
+    {
+        QTest::addColumn<bool>("obrigatoria");
+        QTest::newRow("obrigatoria") << true;
+        QTest::newRow("opcional") << false;
+    }
+    void downloadCancelado()
+    {
+        QFETCH(bool, obrigatoria);
+        TAmbienteTeste amb({.demo = false});
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        web.configura(amb.sessao());
+        web.poeArquivo(QStringLiteral("ArquivosAnexados/espelho.sh"), instalador());
+        produtos(amb);
+        Versao v{1, 0, 9, 0, true, obrigatoria};
+        v.origem1 = web.endereco(QStringLiteral("/erro/silencio"));
+        v.origem2 = web.endereco(QStringLiteral("/ArquivosAnexados/espelho.sh"));
+        v.digesto = sha256(instalador());
+        insere(amb, v);
+        amb.servicos().respostaPadrao = IServicos::mrYes;
+        Registro r;
+        escuta(r);
+        // Cancelled once the stand-in holds the request.
+        QTimer cancela;
+        connect(&cancela, &QTimer::timeout, this, [&]() {
+            if (web.requisicoes().isEmpty())
+                return;
+            cancela.stop();
+            amb.sessao().Http().cancela();
+        });
+        Ganchos().progressoAtualizacao.baixando = [&](bool ativo) {
+            if (ativo)
+                cancela.start(5);
+        };
+        QElapsedTimer t;
+        t.start();
+
+        QCOMPARE(Ganchos().verificaAtualizacao(), obrigatoria);
+
+        QVERIFY(t.elapsed() < 10000);
+        QCOMPARE(amb.servicos().mensagens.size(), obrigatoria ? 0 : 1); // only the question
+        QCOMPARE(amb.servicos().encerramentos, obrigatoria ? QList<int>{0} : QList<int>{});
+        QVERIFY(amb.servicos().processos.isEmpty());
+        if (!obrigatoria)
+            QCOMPARE(r.status.last(), QStringLiteral("Download cancelado."));
+        QCOMPARE(QDir(Versoes::PastaLocal() + QStringLiteral("Velto/Instalador")).entryList(QDir::Files), QStringList());
+        // One more request shows what the stand-in had seen before it.
+        amb.sessao().Http().obtem(web.endereco(QStringLiteral("/Portal")));
+        QTRY_COMPARE(web.requisicoes().size(), 2);
+        QCOMPARE(web.requisicoes().first().alvo, QStringLiteral("/erro/silencio"));
+    }
+
+    // An installer larger than what THttp::obtem keeps in memory goes to disk
+    // piece by piece and is checked there before it replaces the old one.
+    void instaladorGrandeVaiDiretoAoDisco()
+    {
+        TAmbienteTeste amb({.demo = false});
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        const QByteArray bytes = instalador(int(THttp::LimiteMemoriaPadrao) + 1024 * 1024);
+        web.poeArquivo(QStringLiteral("ArquivosAnexados/grande.sh"), bytes);
+        produtos(amb);
+        Versao v{1, 0, 9, 0, true, true};
+        v.origem1 = web.endereco(QStringLiteral("/ArquivosAnexados/grande.sh"));
+        v.digesto = sha256(bytes);
+        insere(amb, v);
+        const QString arquivo = Versoes::PastaLocal() + QStringLiteral("Velto/Instalador/VeltoSetup.sh");
+        QVERIFY(QDir().mkpath(QFileInfo(arquivo).absolutePath()));
+        {
+            QFile antigo(arquivo);
+            QVERIFY(antigo.open(QIODevice::WriteOnly));
+            antigo.write("instalador antigo");
+        }
+
+        QVERIFY2(Ganchos().verificaAtualizacao(), qPrintable(amb.servicos().textos().join(" || ")));
+
+        QCOMPARE(amb.servicos().processos.size(), 1);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == bytes);
+        QCOMPARE(QDir(QFileInfo(arquivo).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("VeltoSetup.sh")});
+    }
+
     void eventosDeProgresso()
     {
         TAmbienteTeste amb({.demo = false});
@@ -535,6 +666,38 @@ private slots:
         QCOMPARE(amb.servicos().processos.first().programa,
                  Versoes::PastaLocal() + QStringLiteral("Velto/v%1.sh").arg(digitos));
         QCOMPARE(amb.servicos().encerramentos.size(), 1);
+    }
+
+    // The main window's install shows the download in a window whose
+    // "Cancelar" stops it; nothing is reported and the program goes on.
+    void instalaVersaoCancelada()
+    {
+        TAmbienteTeste amb({.demo = false});
+        TServidorWeb web;
+        QVERIFY2(web.ativo(), qPrintable(web.erro()));
+        produtos(amb);
+        Versao v{1, 0, 9, 0};
+        v.origem1 = web.endereco(QStringLiteral("/erro/silencio"));
+        v.digesto = sha256("x");
+        insere(amb, v);
+        amb.servicos().respostaPadrao = IServicos::mrYes;
+        QString titulo;
+        bool barra = false;
+        AoAbrirModal([&](QWidget *w) {
+            titulo = w->objectName();
+            barra = w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible();
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+        });
+        QElapsedTimer t;
+        t.start();
+        Ganchos().instalaVersao(0);
+        QVERIFY(t.elapsed() < 10000);
+        QCOMPARE(titulo, QStringLiteral("frmBaixandoInstalador"));
+        QVERIFY(barra);
+        QCOMPARE(amb.servicos().mensagens.size(), 1); // the question only
+        QVERIFY(amb.servicos().processos.isEmpty());
+        QVERIFY(amb.servicos().encerramentos.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void instalaVersaoRecusadaOuInexistente()

@@ -223,7 +223,77 @@ private slots:
             QFAIL("sem erro");
         } catch (const ErroHttp &e) {
             QVERIFY2(e.mensagem().contains(QStringLiteral("interrompida")), qPrintable(e.mensagem()));
+            QVERIFY(e.cancelada());
         }
+    }
+
+    // A server that takes the connection but never answers fails once the
+    // answer time-out passes (15 s unless set), long before the transfer
+    // time-out; an answer that started is not cut by it.
+    void respostaQueNaoComeca()
+    {
+        THttp &http = m_amb->sessao().Http();
+        QCOMPARE(http.tempoResposta(), THttp::TempoRespostaPadraoMs);
+        http.defineTempoResposta(200);
+        QElapsedTimer t;
+        t.start();
+        for (const bool arquivo : {false, true}) {
+            try {
+                if (arquivo)
+                    http.baixaArquivo(m_web->endereco(QStringLiteral("/erro/silencio")), m_destino + QStringLiteral("/x"));
+                else
+                    http.obtem(m_web->endereco(QStringLiteral("/erro/silencio")));
+                QFAIL("sem erro");
+            } catch (const ErroHttp &e) {
+                QVERIFY2(e.mensagem().endsWith(QStringLiteral(": o servidor não começou a responder em 0,2 segundo.")),
+                         qPrintable(e.mensagem()));
+                QVERIFY(!e.cancelada());
+            }
+        }
+        QVERIFY(t.elapsed() < 10000);
+        QVERIFY(!http.ocupado());
+        QVERIFY(arquivos(m_destino).isEmpty());
+
+        // Sent in pieces 50 ms apart, 400 ms in all: the answer started in time.
+        const QByteArray dados = conteudoGrande();
+        m_web->poeArquivo(QStringLiteral("ArquivosAnexados/lento.bin"), dados);
+        http.baixaArquivo(m_web->endereco(QStringLiteral("/lento/ArquivosAnexados/lento.bin")),
+                          m_destino + QStringLiteral("/lento.bin"));
+        QCOMPARE(le(m_destino + QStringLiteral("/lento.bin")), dados);
+    }
+
+    // A body kept in memory is refused beyond its limit; files have none.
+    void limiteDoCorpoEmMemoria_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<qint64>("folga"); // limit minus the body's size
+        QTest::newRow("cabe exatamente") << "/ArquivosAnexados/grande.bin" << qint64(0);
+        QTest::newRow("um byte a mais") << "/ArquivosAnexados/grande.bin" << qint64(-1);
+        QTest::newRow("em partes, acima") << "/lento/ArquivosAnexados/grande.bin" << qint64(-1024 * 1024);
+    }
+    void limiteDoCorpoEmMemoria()
+    {
+        QFETCH(QString, caminho);
+        QFETCH(qint64, folga);
+        const QByteArray dados = conteudoGrande();
+        m_web->poeArquivo(QStringLiteral("ArquivosAnexados/grande.bin"), dados);
+        THttp &http = m_amb->sessao().Http();
+        const QString endereco = m_web->endereco(caminho);
+        if (folga >= 0) {
+            QCOMPARE(http.obtem(endereco, {}, dados.size() + folga), dados);
+        } else {
+            try {
+                http.obtem(endereco, {}, dados.size() + folga);
+                QFAIL("sem erro");
+            } catch (const ErroHttp &e) {
+                QVERIFY2(e.mensagem().contains(QStringLiteral("passa do limite")), qPrintable(e.mensagem()));
+            }
+            QVERIFY(!http.ocupado());
+        }
+        // The default limit leaves room for what the program fetches into memory.
+        QCOMPARE(http.obtem(endereco), dados);
+        http.baixaArquivo(endereco, m_destino + QStringLiteral("/grande.bin"));
+        QCOMPARE(le(m_destino + QStringLiteral("/grande.bin")), dados);
     }
 
     void enderecosInvalidos_data()
