@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -753,6 +754,52 @@ private slots:
         const QByteArray texto = f.readAll();
         QCOMPARE(texto.count("\r\n"), texto.count('\n'));
         QVERIFY(texto.startsWith("[Conexao.B]\r\nServidor=b\r\n\r\n[Conexao.Principal]\r\nDatabase=doRozerozovoz\r\n"));
+    }
+
+    // Config.ini is the user's file. With the built-in connection already in
+    // it (as earlier versions wrote it: in quotes, backslashes doubled),
+    // opening the window writes nothing; a file of the Windows tools
+    // (Windows-1252, CRLF) gets the section in its own encoding and line ends.
+    void configIniDoUsuario()
+    {
+        const QString arquivo = sessao().Ini->caminho();
+        const QByteArray servidor = QByteArray(VELTO_SERVIDOR_PADRAO);
+        const QByteArray homologacao = "[Conexao.Homologa\xE7\xE3o]\r\nServidor=srvhml\r\nDatabase=doRozerozovoz\r\n";
+        auto escreve = [&](const QByteArray &bytes) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+        };
+        auto le = [&]() {
+            QFile f(arquivo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        auto nomes = [](const TfrmLogin *f) {
+            QStringList l;
+            for (const TConexao &c : f->Conexoes)
+                l << c.NomeDaConexao;
+            return l;
+        };
+
+        QByteArray comoQSettings = servidor;
+        comoQSettings.replace("\\", "\\\\");
+        const QByteArray completo = "; esta\xE7\xE3o 12\r\n[Conexao.Principal]\r\nServidor=\"" + comoQSettings
+                                    + "\"\r\nDatabase=doRozerozovoz\r\n\r\n" + homologacao;
+        escreve(completo);
+        const QDateTime antes = QFileInfo(arquivo).fileTime(QFileDevice::FileModificationTime);
+        TfrmLogin *f = abre();
+        QCOMPARE(nomes(f), (QStringList{QStringLiteral("Principal"), QStringLiteral("Homologação")}));
+        QCOMPARE(f->Conexoes.first().Servidor, QString::fromUtf8(servidor));
+        delete f;
+        QCOMPARE(le(), completo);
+        QCOMPARE(QFileInfo(arquivo).fileTime(QFileDevice::FileModificationTime), antes);
+
+        escreve(homologacao);
+        f = abre();
+        QCOMPARE(nomes(f), (QStringList{QStringLiteral("Homologação"), QStringLiteral("Principal")}));
+        delete f;
+        QCOMPARE(le(), homologacao + "\r\n[Conexao.Principal]\r\nServidor=" + servidor + "\r\nDatabase=doRozerozovoz\r\n");
     }
 
     void falhaAoConectar()
