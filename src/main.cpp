@@ -20,5 +20,8 @@ int main(int argc, char *argv[])
     if (SessaoAtual() && SessaoAtual()->Encerrando)
         return SessaoAtual()->CodigoSaida;
     principal.show();
-    return app.exec();
+    const int codigo = app.exec();
+    // An end through encerrarPrograma keeps its code even when closing the
+    // last window also asked the loop to quit.
+    return SessaoAtual() && SessaoAtual()->Encerrando ? SessaoAtual()->CodigoSaida : codigo;
 }

@@ -80,13 +80,13 @@ TfrmBoasVindas::TfrmBoasVindas(QWidget *parent) : TfrmSimples(parent)
 
 QString TfrmBoasVindas::ChaveMensagemUltimaVersao()
 {
-    return Sessao().nmSistema + QStringLiteral("/MensagemUltimaVersao");
+    return QStringLiteral("MensagemUltimaVersao");
 }
 
 bool TfrmBoasVindas::NovidadesPendentes()
 {
     TGeral &s = Sessao();
-    return !s.Ini || s.Ini->value(ChaveMensagemUltimaVersao(), QString()).toString() != s.Versao;
+    return !s.Ini || s.Ini->valor(s.nmSistema, ChaveMensagemUltimaVersao()) != s.Versao;
 }
 
 void TfrmBoasVindas::Mostra()
@@ -142,9 +142,7 @@ void TfrmBoasVindas::CarregaNotas()
 void TfrmBoasVindas::done(int resultado)
 {
     TGeral &s = Sessao();
-    if (s.Ini) {
-        s.Ini->setValue(ChaveMensagemUltimaVersao(), s.Versao);
-        s.Ini->sync();
-    }
+    if (s.Ini && s.Ini->defineValor(s.nmSistema, ChaveMensagemUltimaVersao(), s.Versao))
+        s.Ini->grava();
     TfrmSimples::done(resultado);
 }

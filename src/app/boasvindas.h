@@ -17,7 +17,7 @@ public:
     QTextEdit *redVersoes;
     QPushButton *btnFechar;
 
-    // The Config.ini key read by the main window after login.
+    // The Config.ini key, in section nmSistema, read by the main window after login.
     static QString ChaveMensagemUltimaVersao();
     // Whether the news of the running version are still to be shown.
     static bool NovidadesPendentes();

@@ -25,9 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSaveFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,40 +49,6 @@ QFont fonteLogin(int pontos, bool negrito = false)
 QString msgErroInesperado(const QString &mensagem)
 {
     return QStringLiteral("ACONTECEU UM ERRO: \n") + mensagem;
-}
-
-// Undoes the escapes QSettings writes into INI section names: "%XX" and
-// "%UXXXX" for characters, "\" for the group separator.
-QString nomeDeSecao(const QString &bruto)
-{
-    QString s;
-    for (int i = 0; i < bruto.size(); ++i) {
-        const QChar c = bruto.at(i);
-        if (c == u'\\') {
-            s += u'/';
-        } else if (c == u'%' && i + 5 < bruto.size() && bruto.at(i + 1) == u'U') {
-            bool ok = false;
-            const uint u = bruto.mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
-                s += QChar(char16_t(u));
-                i += 5;
-            } else {
-                s += c;
-            }
-        } else if (c == u'%' && i + 2 < bruto.size()) {
-            bool ok = false;
-            const uint u = bruto.mid(i + 1, 2).toUInt(&ok, 16);
-            if (ok) {
-                s += QChar(char16_t(u));
-                i += 2;
-            } else {
-                s += c;
-            }
-        } else {
-            s += c;
-        }
-    }
-    return s;
 }
 
 } // namespace
@@ -156,118 +119,6 @@ QColor TfrmLogin::Clareia(const QColor &cor, double fator)
 {
     auto canal = [fator](int v) { return qMin(255, qRound(v * (1.0 + fator))); };
     return QColor(canal(cor.red()), canal(cor.green()), canal(cor.blue()));
-}
-
-QList<TfrmLogin::TSecaoIni> TfrmLogin::LeIni(const QString &arquivoIni)
-{
-    QList<TSecaoIni> secoes;
-    QFile f(arquivoIni);
-    if (!f.open(QIODevice::ReadOnly))
-        return secoes;
-    const QString texto = QString::fromUtf8(f.readAll());
-    for (const QString &linha : texto.split(u'\n')) {
-        const QString t = linha.trimmed();
-        if (t.size() >= 2 && t.startsWith(u'[') && t.endsWith(u']')) {
-            secoes.append({nomeDeSecao(t.mid(1, t.size() - 2)), {}});
-        } else if (!secoes.isEmpty() && !t.startsWith(u';') && t.contains(u'=')) {
-            const QString chave = t.section(u'=', 0, 0).trimmed();
-            if (!secoes.last().valores.contains(chave))
-                secoes.last().valores.insert(chave, t.section(u'=', 1).trimmed());
-        }
-    }
-    return secoes;
-}
-
-QStringList TfrmLogin::SecoesNaOrdem(const QString &arquivoIni)
-{
-    QStringList nomes;
-    for (const TSecaoIni &s : LeIni(arquivoIni))
-        nomes << s.nome;
-    return nomes;
-}
-
-bool TfrmLogin::GravaSecao(const QString &arquivoIni, const QString &secao,
-                           const QList<QPair<QString, QString>> &valores)
-{
-    // The lines as QSettings escapes them, from a scratch file.
-    QStringList novas;
-    {
-        QTemporaryDir rascunho;
-        if (!rascunho.isValid())
-            return false;
-        const QString caminho = rascunho.filePath(QStringLiteral("secao.ini"));
-        {
-            QSettings ini(caminho, QSettings::IniFormat);
-            ini.beginGroup(secao);
-            for (const auto &[chave, valor] : valores)
-                ini.setValue(chave, valor);
-            ini.endGroup();
-            ini.sync();
-        }
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        for (const QString &linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
-            const QString t = linha.trimmed();
-            if (!t.isEmpty() && !t.startsWith(u'['))
-                novas << t;
-        }
-    }
-    auto chaveDe = [](const QString &linha) { return linha.section(u'=', 0, 0).trimmed(); };
-
-    QString texto;
-    {
-        QFile f(arquivoIni);
-        if (f.exists() && f.open(QIODevice::ReadOnly))
-            texto = QString::fromUtf8(f.readAll());
-    }
-    const QString fimDeLinha = texto.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList linhas = texto.isEmpty() ? QStringList() : texto.split(fimDeLinha);
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-
-    const QString cabecalho = u'[' + secao + u']';
-    int inicio = -1;
-    for (int i = 0; i < linhas.size(); ++i)
-        if (linhas.at(i).trimmed() == cabecalho) {
-            inicio = i;
-            break;
-        }
-    if (inicio < 0) {
-        if (!linhas.isEmpty() && !linhas.last().trimmed().isEmpty())
-            linhas << QString();
-        linhas << cabecalho << novas;
-    } else {
-        int fim = inicio + 1;
-        while (fim < linhas.size() && !linhas.at(fim).trimmed().startsWith(u'['))
-            ++fim;
-        int ultimaChave = inicio;
-        for (int i = inicio + 1; i < fim; ++i)
-            if (!linhas.at(i).trimmed().isEmpty())
-                ultimaChave = i;
-        for (const QString &nova : std::as_const(novas)) {
-            bool trocada = false;
-            for (int i = inicio + 1; i < fim; ++i) {
-                if (!linhas.at(i).trimmed().startsWith(u';') && chaveDe(linhas.at(i)) == chaveDe(nova)) {
-                    linhas[i] = nova;
-                    trocada = true;
-                    break;
-                }
-            }
-            if (!trocada) {
-                linhas.insert(++ultimaChave, nova);
-                ++fim;
-            }
-        }
-    }
-    const QString resultado = linhas.join(fimDeLinha) + fimDeLinha;
-    if (resultado == texto)
-        return true;
-    QSaveFile saida(arquivoIni);
-    if (!saida.open(QIODevice::WriteOnly))
-        return false;
-    saida.write(resultado.toUtf8());
-    return saida.commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -511,13 +362,15 @@ void TfrmLogin::FormCreate()
 
     TGeral &s = Sessao();
     s.Servidor = QStringLiteral(VELTO_SERVIDOR_PADRAO);
-    if (s.Ini) {
-        s.Ini->sync();
-        GravaSecao(s.Ini->fileName(), QStringLiteral("Conexao.Principal"),
-                   {{QStringLiteral("Servidor"), s.Servidor},
-                    {QStringLiteral("Database"), QStringLiteral("doRozerozovoz")}});
-        // The connection's "Driver" is the installation's choice: never written here.
-        s.Ini->sync(); // reads the file again
+    // Config.ini as it is now (it may have been edited since the start); the
+    // built-in connection is written only when its values are not there yet,
+    // never into a file that did not read. Its "Driver" is the installation's
+    // choice: never written here.
+    if (s.Ini && s.Ini->carrega() == TArquivoIni::Estado::Ok) {
+        const QString secao = QStringLiteral("Conexao.Principal");
+        s.Ini->defineValor(secao, QStringLiteral("Servidor"), s.Servidor);
+        s.Ini->defineValor(secao, QStringLiteral("Database"), QStringLiteral("doRozerozovoz"));
+        s.Ini->grava(); // nothing when both were there already
     }
     leConexoes();
 }
@@ -527,40 +380,16 @@ void TfrmLogin::leConexoes()
     Conexoes.clear();
     const QSignalBlocker bloqueio(cmbConexao);
     cmbConexao->clear();
-    QSettings *ini = Sessao().Ini.get();
+    const TArquivoIni *ini = Sessao().Ini.get();
     if (ini) {
-        ini->sync();
-        const QStringList grupos = ini->childGroups(); // sorted by name
-        const QList<TSecaoIni> brutas = LeIni(ini->fileName());
-        QStringList nomes;
-        for (const TSecaoIni &secao : brutas)
-            if (grupos.contains(secao.nome) && !nomes.contains(secao.nome))
-                nomes << secao.nome;
-        for (const QString &g : grupos)
-            if (!nomes.contains(g))
-                nomes << g;
-        // A value typed by hand ("host\instancia,1433") is taken as written;
-        // one QSettings wrote (quoted or with escapes) is read back by it.
-        auto valor = [&](const QString &secao, const QString &chave, const QString &padrao) {
-            for (const TSecaoIni &b : brutas) {
-                if (b.nome != secao || !b.valores.contains(chave))
-                    continue;
-                const QString bruto = b.valores.value(chave);
-                if (!bruto.contains(u'"') && !bruto.contains(QStringLiteral("\\\\")) && !bruto.startsWith(u'@'))
-                    return bruto;
-                break;
-            }
-            const QVariant v = ini->value(secao + u'/' + chave, padrao);
-            return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
-        };
-        for (const QString &nome : std::as_const(nomes)) {
+        for (const QString &nome : ini->secoes()) {
             if (nome.left(8) != QStringLiteral("Conexao."))
                 continue;
             TConexao c;
             c.NomeDaConexao = nome.mid(8);
-            c.Servidor = valor(nome, QStringLiteral("Servidor"), QString());
-            c.Database = valor(nome, QStringLiteral("Database"), QString());
-            c.Driver = valor(nome, QStringLiteral("Driver"), Sessao().DriverPadrao());
+            c.Servidor = ini->valor(nome, QStringLiteral("Servidor"));
+            c.Database = ini->valor(nome, QStringLiteral("Database"));
+            c.Driver = ini->valor(nome, QStringLiteral("Driver"), Sessao().DriverPadrao());
             cmbConexao->addItem(c.NomeDaConexao, int(Conexoes.size()));
             Conexoes << c;
         }

@@ -17,7 +17,6 @@ class QPushButton;
 class QLineEdit;
 class QAction;
 class QProgressBar;
-class QSettings;
 
 // The rounded rectangle under the "Entrar" text (antialiased fill).
 class TFormaArredondada : public QWidget {
@@ -69,21 +68,6 @@ public:
 
     // Each of red, green and blue times (1 + fator), rounded, capped at 255.
     static QColor Clareia(const QColor &cor, double fator);
-
-    // The sections of an INI file in the order of its text, with the raw
-    // text of their values.
-    struct TSecaoIni {
-        QString nome;
-        QHash<QString, QString> valores;
-    };
-    static QList<TSecaoIni> LeIni(const QString &arquivoIni);
-    // Section names of an INI file in the order they appear in its text.
-    static QStringList SecoesNaOrdem(const QString &arquivoIni);
-    // Writes keys of one section into an INI file by editing its text, so the
-    // order of the sections stays as the file has it (QSettings rewrites the
-    // whole file sorted). A missing section is appended at the end.
-    static bool GravaSecao(const QString &arquivoIni, const QString &secao,
-                           const QList<QPair<QString, QString>> &valores);
 
     QProgressBar *barraProgresso() const { return ProgressBar1; }
     void mostraMensagem(const QString &texto);

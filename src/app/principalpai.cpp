@@ -431,8 +431,10 @@ void TfrmPrincipalPai::FazerLoginClick()
         ok = Ganchos().login && Ganchos().login(p);
     }
     if (!ok) {
+        // A login given up ends the program; one that ended without a
+        // database (the connection failed) is an error end.
         if (!s.Encerrando)
-            s.servicos().encerrarPrograma(0);
+            s.servicos().encerrarPrograma(DM() && DM()->conectado() ? 0 : 1);
         return;
     }
     aposLogin();

@@ -102,7 +102,7 @@ void TGeral::InicializaGeral()
     if (PastaTemporaria.isEmpty())
         PastaTemporaria = QDir::tempPath() + u'/' + sufixo;
     // 5. Config.ini
-    Ini = std::make_unique<QSettings>(PastaTemporaria + QStringLiteral("Config.ini"), QSettings::IniFormat);
+    Ini = std::make_unique<TArquivoIni>(PastaTemporaria + QStringLiteral("Config.ini"));
     // 6. the default server
     Servidor = QStringLiteral(VELTO_SERVIDOR_PADRAO);
     DataBase = QStringLiteral("doRozerozovoz");
@@ -119,7 +119,7 @@ THttp &TGeral::Http()
 
 QString TGeral::HostWeb() const
 {
-    QString host = Ini ? Ini->value(QStringLiteral("Web/Host")).toString().trimmed() : QString();
+    QString host = Ini ? Ini->valor(QStringLiteral("Web"), QStringLiteral("Host")).trimmed() : QString();
     if (host.isEmpty())
         host = QStringLiteral(VELTO_HOST_WEB);
     while (host.endsWith(u'/'))
@@ -136,10 +136,14 @@ QString TGeral::EnderecoWeb(const QString &caminho) const
     return base + u'/' + caminho;
 }
 
+TArquivoIni TGeral::Instalacao() const
+{
+    return TArquivoIni(PastaTemporaria + QStringLiteral("Instalacao.ini"));
+}
+
 QString TGeral::DriverPadrao() const
 {
-    QSettings inst(PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
-    const QString driver = inst.value(QStringLiteral("BancoCorporativo/Driver")).toString().trimmed();
+    const QString driver = Instalacao().valor(QStringLiteral("BancoCorporativo"), QStringLiteral("Driver")).trimmed();
     return driver.isEmpty() ? QStringLiteral("Embutido") : driver;
 }
 
@@ -156,10 +160,11 @@ TConfigConexao TGeral::ConfigConexao() const
     c.dadosIniciais = DadosDemo ? TDadosIniciais::Demo : TDadosIniciais::Administrador;
     if (sqlServer) {
         // The fixed account is written only by the installation, beside Config.ini.
-        QSettings inst(PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
-        c.usuario = inst.value(QStringLiteral("BancoCorporativo/Usuario")).toString();
-        c.senha = inst.value(QStringLiteral("BancoCorporativo/Senha")).toString();
-        c.driverOdbc = inst.value(QStringLiteral("BancoCorporativo/DriverOdbc"), QStringLiteral("FreeTDS")).toString();
+        const TArquivoIni inst = Instalacao();
+        const QString secao = QStringLiteral("BancoCorporativo");
+        c.usuario = inst.valor(secao, QStringLiteral("Usuario"));
+        c.senha = inst.valor(secao, QStringLiteral("Senha"));
+        c.driverOdbc = inst.valor(secao, QStringLiteral("DriverOdbc"), QStringLiteral("FreeTDS"));
     }
     return c;
 }
@@ -171,8 +176,12 @@ bool TGeral::ConectaBD(QString &erro)
         erro = QStringLiteral("O módulo de dados não foi criado.");
         return false;
     }
-    if (Ini && Ini->status() != QSettings::NoError) {
-        erro = QStringLiteral("O arquivo de configuração não pode ser lido: %1").arg(Ini->fileName());
+    // A configuration file that did not read is not taken for an empty one.
+    const TArquivoIni instalacao = Instalacao();
+    const TArquivoIni *ilegivel = Ini && !Ini->lido() ? Ini.get() : !instalacao.lido() ? &instalacao : nullptr;
+    if (ilegivel) {
+        erro = QStringLiteral("O arquivo de configuração não pode ser lido: %1 (%2)")
+                   .arg(ilegivel->caminho(), ilegivel->erro());
         DM()->fecha();
         return false;
     }
@@ -217,7 +226,7 @@ void TGeral::SalvaTextoSQL(const QString &sql, const QString &arquivo, const QSt
 {
     QString pasta = pastaAlternativa;
     if (pasta.isEmpty() && Ini)
-        pasta = Ini->value(QStringLiteral("Ovrin/CaminhoSalvarTextoSQL")).toString();
+        pasta = Ini->valor(QStringLiteral("Ovrin"), QStringLiteral("CaminhoSalvarTextoSQL"));
     if (pasta.isEmpty())
         return;
     if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
@@ -521,8 +530,7 @@ bool TGeral::ServidorLivre() const
 {
     if (!Servidor.contains(QStringLiteral("DBX7731")))
         return false;
-    QSettings inst(PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
-    return inst.value(QStringLiteral("Instalacao/PermitirServidorLivre"), false).toBool();
+    return QVariant(Instalacao().valor(QStringLiteral("Instalacao"), QStringLiteral("PermitirServidorLivre"))).toBool();
 }
 
 void TGeral::SelecionaOperacoes()

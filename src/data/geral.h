@@ -1,10 +1,10 @@
 #pragma once
+#include "data/arquivoini.h"
 #include "data/servicos.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QPointer>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,7 +59,7 @@ public:
 
     // --- configuration ---
     QString PastaTemporaria; // ends with '/'
-    std::unique_ptr<QSettings> Ini;
+    std::unique_ptr<TArquivoIni> Ini; // Config.ini (data/arquivoini.h)
     QString PaginaDeSuporte, Servidor, DataBase;
     TConexao Conexao;
     // The command line's --demo: a new embedded database gets the demo data
@@ -117,6 +117,8 @@ public:
     // installation's choice (Instalacao.ini [BancoCorporativo] Driver),
     // "Embutido" when nothing says otherwise.
     QString DriverPadrao() const;
+    // Instalacao.ini beside Config.ini: written only by the installation.
+    TArquivoIni Instalacao() const;
     bool ConectaBD(QString &erro);
     // Sets a query up for one fast read (forward-only).
     static void PreparaQueryRapida(TConsulta &consulta);

@@ -8,15 +8,16 @@
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "data/http.h"
+#include "versao.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -108,7 +109,7 @@ private slots:
     {
         const QString pastaSql = amb->pasta() + QStringLiteral("/sql");
         QDir().mkpath(pastaSql);
-        sessao().Ini->setValue(QStringLiteral("Ovrin/CaminhoSalvarTextoSQL"), pastaSql);
+        sessao().Ini->defineValor(QStringLiteral("Ovrin"), QStringLiteral("CaminhoSalvarTextoSQL"), pastaSql);
 
         TfrmLogin *f = abre();
         QVERIFY(f->isVisible());
@@ -163,7 +164,7 @@ private slots:
             QVERIFY(arq.open(QIODevice::ReadOnly));
             QVERIFY(!arq.readAll().contains(kSenhaAna.toUtf8()));
         }
-        QFile ini(s.Ini->fileName());
+        QFile ini(s.Ini->caminho());
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(!ini.readAll().contains(kSenhaAna.toUtf8()));
     }
@@ -728,7 +729,7 @@ private slots:
 
     void conexoesNaOrdemDoArquivo()
     {
-        QFile ini(sessao().Ini->fileName());
+        QFile ini(sessao().Ini->caminho());
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write("[Conexao.Zeta]\nServidor=\"srv\\\\z,1\"\nDatabase=doRozerozovoz\n\n"
                   "[Velto]\nMensagemUltimaVersao=1.0\n\n"
@@ -736,7 +737,7 @@ private slots:
                   "[Conexao.Corporativo]\nServidor=srvbd\\corp,1433\nDatabase=doRozerozovoz\nDriver=SQLServer\n\n"
                   "[ConexaoX]\nServidor=ignorada\n");
         ini.close();
-        sessao().Ini->sync();
+        sessao().Ini->carrega();
 
         TParametrosLogin p;
         p.Servidor = QStringLiteral("srv-a");
@@ -762,15 +763,16 @@ private slots:
         QVERIFY(DM()->conectado());
         // The built-in connection was written on open; its backend is left to
         // the installation (embedded when nothing says otherwise).
-        QSettings s(sessao().Ini->fileName(), QSettings::IniFormat);
-        QCOMPARE(s.value(QStringLiteral("Conexao.Principal/Database")).toString(), QStringLiteral("doRozerozovoz"));
-        QVERIFY(!s.contains(QStringLiteral("Conexao.Principal/Driver")));
-        QVERIFY(!s.value(QStringLiteral("Conexao.Principal/Servidor")).toString().isEmpty());
-        QCOMPARE(TfrmLogin::SecoesNaOrdem(sessao().Ini->fileName()),
+        const TArquivoIni s(sessao().Ini->caminho());
+        const QString principal = QStringLiteral("Conexao.Principal");
+        QCOMPARE(s.valor(principal, QStringLiteral("Database")), QStringLiteral("doRozerozovoz"));
+        QVERIFY(!s.contem(principal, QStringLiteral("Driver")));
+        QVERIFY(!s.valor(principal, QStringLiteral("Servidor")).isEmpty());
+        QCOMPARE(s.secoes(),
                  (QStringList{QStringLiteral("Conexao.Zeta"), QStringLiteral("Velto"), QStringLiteral("Conexao.Alfa"),
                               QStringLiteral("Conexao.Corporativo"), QStringLiteral("ConexaoX"),
                               QStringLiteral("Conexao.Principal")}));
-        QCOMPARE(s.value(QStringLiteral("Velto/MensagemUltimaVersao")).toString(), QStringLiteral("1.0"));
+        QCOMPARE(s.valor(QStringLiteral("Velto"), QStringLiteral("MensagemUltimaVersao")), QStringLiteral("1.0"));
         // Values typed by hand are taken as written; values QSettings wrote are unescaped.
         QCOMPARE(f->Conexoes.at(2).Servidor, QStringLiteral("srvbd\\corp,1433"));
         QCOMPARE(f->Conexoes.at(0).Servidor, QStringLiteral("srv\\z,1"));
@@ -782,10 +784,10 @@ private slots:
     // driver. Without a "Driver" key the installation decides.
     void conexaoCorporativaMantida()
     {
-        QSettings inst(sessao().PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
-        inst.setValue(QStringLiteral("BancoCorporativo/DriverOdbc"), QStringLiteral("FreeTDS"));
-        inst.sync();
-        const QString arquivo = sessao().Ini->fileName();
+        TArquivoIni inst = sessao().Instalacao();
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("DriverOdbc"), QStringLiteral("FreeTDS"));
+        QVERIFY(inst.grava());
+        const QString arquivo = sessao().Ini->caminho();
         for (const bool porInstalacao : {false, true}) {
             QFile ini(arquivo);
             QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -793,10 +795,10 @@ private slots:
                                     : "[Conexao.Principal]\r\nServidor=srvbd01\\corporativo,1433\r\nDatabase=doRozerozovoz\r\n"
                                       "Driver=SQLServer\r\n\r\n[Velto]\r\nMensagemUltimaVersao=1.0.8.3\r\n");
             ini.close();
-            sessao().Ini->sync();
-            inst.setValue(QStringLiteral("BancoCorporativo/Driver"),
-                          porInstalacao ? QStringLiteral("SQLServer") : QString());
-            inst.sync();
+            sessao().Ini->carrega();
+            inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("Driver"),
+                             porInstalacao ? QStringLiteral("SQLServer") : QString());
+            QVERIFY(inst.grava());
 
             TfrmLogin *f = abre();
             QCOMPARE(f->Conexoes.size(), 1);
@@ -818,40 +820,87 @@ private slots:
         }
     }
 
+    // The built-in connection is written into its own section where the file
+    // has it; the other sections, their order and the line ends stay.
     void secaoGravadaNoLugar()
     {
-        const QString arquivo = amb->pasta() + QStringLiteral("/teste.ini");
+        const QString arquivo = sessao().Ini->caminho();
         QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Conexao.B]\r\nServidor=b\r\n\r\n[Conexao.Principal]\r\nDatabase=velha\r\nOutra=1\r\n\r\n"
                 "[Conexao.A]\r\nServidor=a\r\n");
         f.close();
-        const QString servidor = QStringLiteral("host\\inst,1433");
-        QVERIFY(TfrmLogin::GravaSecao(arquivo, QStringLiteral("Conexao.Principal"),
-                                      {{QStringLiteral("Servidor"), servidor},
-                                       {QStringLiteral("Database"), QStringLiteral("doRozerozovoz")}}));
-        QCOMPARE(TfrmLogin::SecoesNaOrdem(arquivo),
+        TfrmLogin *janela = abre();
+        QCOMPARE(janela->Conexoes.size(), 3);
+        const TArquivoIni ini(arquivo);
+        QCOMPARE(ini.secoes(),
                  (QStringList{QStringLiteral("Conexao.B"), QStringLiteral("Conexao.Principal"), QStringLiteral("Conexao.A")}));
-        QSettings ini(arquivo, QSettings::IniFormat);
-        QCOMPARE(ini.value(QStringLiteral("Conexao.Principal/Servidor")).toString(), servidor);
-        QCOMPARE(ini.value(QStringLiteral("Conexao.Principal/Database")).toString(), QStringLiteral("doRozerozovoz"));
-        QCOMPARE(ini.value(QStringLiteral("Conexao.Principal/Outra")).toString(), QStringLiteral("1"));
-        QCOMPARE(ini.value(QStringLiteral("Conexao.A/Servidor")).toString(), QStringLiteral("a"));
+        const QString principal = QStringLiteral("Conexao.Principal");
+        QCOMPARE(ini.valor(principal, QStringLiteral("Servidor")), QStringLiteral(VELTO_SERVIDOR_PADRAO));
+        QCOMPARE(ini.valor(principal, QStringLiteral("Database")), QStringLiteral("doRozerozovoz"));
+        QCOMPARE(ini.valor(principal, QStringLiteral("Outra")), QStringLiteral("1"));
+        QCOMPARE(ini.valor(QStringLiteral("Conexao.A"), QStringLiteral("Servidor")), QStringLiteral("a"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray texto = f.readAll();
-        QVERIFY(!texto.contains("\n\n[") || texto.contains("\r\n"));
         QCOMPARE(texto.count("\r\n"), texto.count('\n'));
+        QVERIFY(texto.startsWith("[Conexao.B]\r\nServidor=b\r\n\r\n[Conexao.Principal]\r\nDatabase=doRozerozovoz\r\n"));
+    }
+
+    // Config.ini is the user's file. With the built-in connection already in
+    // it (as earlier versions wrote it: in quotes, backslashes doubled),
+    // opening the window writes nothing; a file of the Windows tools
+    // (Windows-1252, CRLF) gets the section in its own encoding and line ends.
+    void configIniDoUsuario()
+    {
+        const QString arquivo = sessao().Ini->caminho();
+        const QByteArray servidor = QByteArray(VELTO_SERVIDOR_PADRAO);
+        const QByteArray homologacao = "[Conexao.Homologa\xE7\xE3o]\r\nServidor=srvhml\r\nDatabase=doRozerozovoz\r\n";
+        auto escreve = [&](const QByteArray &bytes) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+        };
+        auto le = [&]() {
+            QFile f(arquivo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        auto nomes = [](const TfrmLogin *f) {
+            QStringList l;
+            for (const TConexao &c : f->Conexoes)
+                l << c.NomeDaConexao;
+            return l;
+        };
+
+        QByteArray comoQSettings = servidor;
+        comoQSettings.replace("\\", "\\\\");
+        const QByteArray completo = "; esta\xE7\xE3o 12\r\n[Conexao.Principal]\r\nServidor=\"" + comoQSettings
+                                    + "\"\r\nDatabase=doRozerozovoz\r\n\r\n" + homologacao;
+        escreve(completo);
+        const QDateTime antes = QFileInfo(arquivo).fileTime(QFileDevice::FileModificationTime);
+        TfrmLogin *f = abre();
+        QCOMPARE(nomes(f), (QStringList{QStringLiteral("Principal"), QStringLiteral("Homologação")}));
+        QCOMPARE(f->Conexoes.first().Servidor, QString::fromUtf8(servidor));
+        delete f;
+        QCOMPARE(le(), completo);
+        QCOMPARE(QFileInfo(arquivo).fileTime(QFileDevice::FileModificationTime), antes);
+
+        escreve(homologacao);
+        f = abre();
+        QCOMPARE(nomes(f), (QStringList{QStringLiteral("Homologação"), QStringLiteral("Principal")}));
+        delete f;
+        QCOMPARE(le(), homologacao + "\r\n[Conexao.Principal]\r\nServidor=" + servidor + "\r\nDatabase=doRozerozovoz\r\n");
     }
 
     // The connection handed over (the first one) cannot be reached: the
     // window stays with the message and the user picks the other one.
     void falhaAoConectar()
     {
-        QFile ini(sessao().Ini->fileName());
+        QFile ini(sessao().Ini->caminho());
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write("[Conexao.Quebrada]\nServidor=x\nDatabase=../fora\n");
         ini.close();
-        sessao().Ini->sync();
+        sessao().Ini->carrega();
         TParametrosLogin p;
         p.Servidor = QStringLiteral("x");
         p.Database = QStringLiteral("../fora");
@@ -957,10 +1006,10 @@ private slots:
     void semNenhumaConexao()
     {
         // Config.ini cannot be written (a folder stands in its place).
-        const QString caminho = sessao().Ini->fileName();
+        const QString caminho = sessao().Ini->caminho();
         QFile::remove(caminho);
         QVERIFY(QDir().mkpath(caminho));
-        sessao().Ini->sync();
+        sessao().Ini->carrega();
         TfrmLogin *f = abre();
         QVERIFY(f->Conexoes.isEmpty());
         QVERIFY(!f->isVisible());
@@ -973,11 +1022,11 @@ private slots:
 
     void trocaDeConexao()
     {
-        QFile ini(sessao().Ini->fileName());
+        QFile ini(sessao().Ini->caminho());
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write("[Conexao.Principal]\nServidor=x\nDatabase=doRozerozovoz\n[Conexao.Quebrada]\nServidor=x\nDatabase=a/b\n");
         ini.close();
-        sessao().Ini->sync();
+        sessao().Ini->carrega();
         int verificacoes = 0;
         Ganchos().verificaAtualizacao = [&]() {
             ++verificacoes;
@@ -1209,11 +1258,11 @@ private slots:
     {
         // The picture with the form beside it; VELTO_CAPTURA names a folder
         // to save the window to, for a look at it.
-        QFile ini(sessao().Ini->fileName());
+        QFile ini(sessao().Ini->caminho());
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write("[Conexao.Principal]\n[Conexao.Homologa\xc3\xa7\xc3\xa3o]\nServidor=srv\\hml,1433\nDriver=SQLServer\n");
         ini.close();
-        sessao().Ini->sync();
+        sessao().Ini->carrega();
         TfrmLogin *f = abre();
         QCOMPARE(f->Conexoes.size(), 2);
         QCOMPARE(f->Conexoes.at(1).NomeDaConexao, QStringLiteral("Homologação"));

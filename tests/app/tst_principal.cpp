@@ -259,7 +259,7 @@ private slots:
 
         // Re-login: the command-line values are gone, the news were seen,
         // and the first-run checks run again at once.
-        c.sessao().Ini->setValue(QStringLiteral("Velto/MensagemUltimaVersao"), c.sessao().Versao);
+        c.sessao().Ini->defineValor(QStringLiteral("Velto"), QStringLiteral("MensagemUltimaVersao"), c.sessao().Versao);
         c.chamadas.clear();
         w.FazerLoginClick();
         QCOMPARE(c.chamadas, (QStringList{QStringLiteral("login"), QStringLiteral("mensagens"),

@@ -278,6 +278,46 @@ private slots:
         QCOMPARE(c.servicos().encerramentos, QList<int>{1});
     }
 
+    // A Config.ini that is not an INI file ends the start with an error
+    // status before any login, and stays as it was.
+    void configIlegivelEncerraComErro()
+    {
+        TCenarioPrincipal c;
+        const QString arquivo = c.sessao().Ini->caminho();
+        const QByteArray lixo("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(lixo);
+        }
+        c.sessao().Ini->carrega();
+        c.amb.dm().fecha();
+        TfrmPrincipal w(SemArgumentos());
+        QVERIFY(c.parametros.isEmpty());
+        QCOMPARE(c.servicos().encerramentos, QList<int>{1});
+        QVERIFY2(c.servicos().ultimaMensagem().contains(QStringLiteral("Config.ini")),
+                 qPrintable(c.servicos().ultimaMensagem()));
+        QVERIFY(!DM()->conectado());
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), lixo);
+    }
+
+    // The login window closed without a database (its connection failed):
+    // an error end; closed while connected: a plain one.
+    void loginSemBancoEncerraComErro()
+    {
+        TCenarioPrincipal c;
+        Ganchos().login = [&](const TParametrosLogin &) {
+            c.amb.dm().fecha();
+            return false;
+        };
+        TfrmPrincipal w(SemArgumentos());
+        QCOMPARE(c.servicos().encerramentos, QList<int>{1});
+        QVERIFY(c.sessao().Encerrando);
+        QCOMPARE(c.sessao().CodigoSaida, 1);
+    }
+
     void janelaUsaASessaoExistente()
     {
         TCenarioPrincipal c;

@@ -199,18 +199,18 @@ private slots:
         else
             f.close();
         QVERIFY(!f.isVisible());
-        QCOMPARE(amb.sessao().Ini->value(QStringLiteral("Velto/MensagemUltimaVersao")).toString(),
+        QCOMPARE(amb.sessao().Ini->valor(QStringLiteral("Velto"), QStringLiteral("MensagemUltimaVersao")),
                  QStringLiteral("1.0.8.3"));
         QVERIFY(!TfrmBoasVindas::NovidadesPendentes());
         // Written to the file itself.
-        QSettings ini(amb.sessao().PastaTemporaria + QStringLiteral("Config.ini"), QSettings::IniFormat);
-        QCOMPARE(ini.value(QStringLiteral("Velto/MensagemUltimaVersao")).toString(), QStringLiteral("1.0.8.3"));
+        const TArquivoIni ini(amb.sessao().PastaTemporaria + QStringLiteral("Config.ini"));
+        QCOMPARE(ini.valor(QStringLiteral("Velto"), QStringLiteral("MensagemUltimaVersao")), QStringLiteral("1.0.8.3"));
     }
 
     void novidadesSemLinhasPeloMenu()
     {
         TAmbienteTeste amb({.demo = false});
-        amb.sessao().Ini->setValue(QStringLiteral("Velto/MensagemUltimaVersao"), QStringLiteral("1.0.8.3"));
+        amb.sessao().Ini->defineValor(QStringLiteral("Velto"), QStringLiteral("MensagemUltimaVersao"), QStringLiteral("1.0.8.3"));
         QVERIFY(!TfrmBoasVindas::NovidadesPendentes());
         QString notas = QStringLiteral("?");
         AoAbrirModal([&](QWidget *w) {
@@ -221,7 +221,7 @@ private slots:
         });
         Ganchos().novidades(); // shown on demand even when already seen
         QCOMPARE(notas, QString());
-        QCOMPARE(amb.sessao().Ini->value(QStringLiteral("Velto/MensagemUltimaVersao")).toString(),
+        QCOMPARE(amb.sessao().Ini->valor(QStringLiteral("Velto"), QStringLiteral("MensagemUltimaVersao")),
                  QStringLiteral("1.0.8.3"));
     }
 

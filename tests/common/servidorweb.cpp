@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSettings>
 
 QString TServidorWeb::Requisicao::campo(const QString &nome) const
 {
@@ -78,8 +77,8 @@ QString TServidorWeb::endereco(const QString &caminho) const
 void TServidorWeb::configura(TGeral &sessao) const
 {
     if (sessao.Ini) {
-        sessao.Ini->setValue(QStringLiteral("Web/Host"), host());
-        sessao.Ini->sync();
+        sessao.Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), host());
+        sessao.Ini->grava();
     }
     sessao.PaginaDeSuporte = sessao.EnderecoWeb(QStringLiteral("/Portal"));
 }

@@ -239,10 +239,10 @@ private slots:
         TGeral &s = amb.sessao();
         s.Conexao.Driver = QStringLiteral("SQLServer");
         s.Servidor = QStringLiteral("127.0.0.1,1");
-        QSettings inst(s.PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
-        inst.setValue(QStringLiteral("BancoCorporativo/Usuario"), QStringLiteral("conta_fixa"));
-        inst.setValue(QStringLiteral("BancoCorporativo/Senha"), QStringLiteral("Segredo-Nao-Mostrar"));
-        inst.sync();
+        TArquivoIni inst = s.Instalacao();
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("Usuario"), QStringLiteral("conta_fixa"));
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("Senha"), QStringLiteral("Segredo-Nao-Mostrar"));
+        QVERIFY(inst.grava());
         QString erro;
         QElapsedTimer t;
         t.start();

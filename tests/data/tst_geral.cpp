@@ -334,7 +334,7 @@ private slots:
         s.SalvaTextoSQL(q, QStringLiteral("lista.sql"), alternativa);
         QCOMPARE(lerArquivo(alternativa + QStringLiteral("/VELTO_lista.sql")), QStringLiteral("SELECT 1\nFROM t\n"));
         // The configured folder, replacing a file of the same name.
-        s.Ini->setValue(QStringLiteral("Ovrin/CaminhoSalvarTextoSQL"), alternativa + u'/');
+        s.Ini->defineValor(QStringLiteral("Ovrin"), QStringLiteral("CaminhoSalvarTextoSQL"), alternativa + u'/');
         s.SalvaTextoSQL(QStringLiteral("SELECT 2"), QStringLiteral("lista.sql"));
         QCOMPARE(lerArquivo(alternativa + QStringLiteral("/VELTO_lista.sql")), QStringLiteral("SELECT 2\n"));
         // A name cannot leave the folder.
@@ -429,10 +429,10 @@ private slots:
         TGeral &s = amb.sessao();
         QCOMPARE(s.HostWeb(), QStringLiteral(VELTO_HOST_WEB));
         QCOMPARE(s.PaginaDeSuporte, QStringLiteral("http://" VELTO_HOST_WEB "/Portal"));
-        s.Ini->setValue(QStringLiteral("Web/Host"), QStringLiteral("127.0.0.1:8080/"));
+        s.Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), QStringLiteral("127.0.0.1:8080/"));
         QCOMPARE(s.EnderecoWeb(QStringLiteral("/adm/Upload.aspx")), QStringLiteral("http://127.0.0.1:8080/adm/Upload.aspx"));
         QCOMPARE(s.EnderecoWeb(QStringLiteral("Portal")), QStringLiteral("http://127.0.0.1:8080/Portal"));
-        s.Ini->setValue(QStringLiteral("Web/Host"), QStringLiteral("https://web.grupo"));
+        s.Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), QStringLiteral("https://web.grupo"));
         QCOMPARE(s.EnderecoWeb(QStringLiteral("/Portal")), QStringLiteral("https://web.grupo/Portal"));
     }
 };

@@ -382,17 +382,18 @@ private slots:
         TConfigConexao c = s.ConfigConexao();
         QCOMPARE(c.motor, TDialeto::Motor::SqlServer);
         QVERIFY(c.usuario.isEmpty());
-        QSettings inst(s.PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
-        inst.setValue(QStringLiteral("BancoCorporativo/Usuario"), QStringLiteral("conta_fixa"));
-        inst.setValue(QStringLiteral("BancoCorporativo/Senha"), QStringLiteral("segredo"));
-        inst.sync();
+        TArquivoIni inst = s.Instalacao();
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("Usuario"), QStringLiteral("conta_fixa"));
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("Senha"), QStringLiteral("segredo"));
+        QVERIFY(inst.grava());
         c = s.ConfigConexao();
         QCOMPARE(c.usuario, QStringLiteral("conta_fixa"));
         QCOMPARE(c.senha, QStringLiteral("segredo"));
         QCOMPARE(c.aplicacao, QStringLiteral("Velto"));
         QCOMPARE(c.servidor, QStringLiteral("srv\\inst,1433"));
         // Config.ini never holds it.
-        QVERIFY(!s.Ini->allKeys().join(u' ').contains(QStringLiteral("Senha")));
+        for (const QString &secao : s.Ini->secoes())
+            QVERIFY(!s.Ini->chaves(secao).join(u' ').contains(QStringLiteral("Senha")));
         s.Conexao.Driver.clear();
         QCOMPARE(s.ConfigConexao().motor, TDialeto::Motor::Embutido);
         QVERIFY(s.ConfigConexao().senha.isEmpty());

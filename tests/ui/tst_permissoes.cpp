@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -39,8 +38,10 @@ struct Janela {
 
 void permiteServidorLivre(TAmbienteTeste &amb, bool sim)
 {
-    QSettings inst(amb.sessao().PastaTemporaria + QStringLiteral("Instalacao.ini"), QSettings::IniFormat);
-    inst.setValue(QStringLiteral("Instalacao/PermitirServidorLivre"), sim);
+    TArquivoIni inst = amb.sessao().Instalacao();
+    inst.defineValor(QStringLiteral("Instalacao"), QStringLiteral("PermitirServidorLivre"),
+                     sim ? QStringLiteral("true") : QStringLiteral("false"));
+    QVERIFY(inst.grava());
 }
 
 } // namespace
