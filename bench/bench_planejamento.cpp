@@ -187,6 +187,7 @@ int main(int argc, char **argv)
     c.database = banco;
     const bool gerar = pasta.isEmpty();
     c.pasta = gerar ? temporaria.path() + QStringLiteral("/dados") : pasta;
+    c.criacao = gerar ? TCriacaoBanco::Permitida : TCriacaoBanco::SoPrimeiroInicio;
     QString erro;
     if (!dm.conecta(c, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));

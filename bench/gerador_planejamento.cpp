@@ -53,6 +53,7 @@ int main(int argc, char **argv)
     c.pasta = pasta;
     c.database = banco;
     c.dadosIniciais = TDadosIniciais::Nenhum;
+    c.criacao = TCriacaoBanco::Permitida;
     QString erro;
     if (!dm.conecta(c, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));

@@ -374,6 +374,10 @@ void TfrmPrincipalPai::FormCreate()
     if (!SessaoAtual())
         m_sessaoPropria = std::make_unique<TLocal>();
     TGeral &s = Sessao();
+    // Without a configuration folder the session has told the user and ended
+    // the program.
+    if (s.PastaTemporaria.isEmpty() && s.Encerrando)
+        return;
     s.AreaMdi = m_area;
     s.JanelaPrincipal = this;
     if (demo)

@@ -108,12 +108,17 @@ bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
     return true;
 }
 
+QString TDMPai::textoErro(const QSqlError &erro) const
+{
+    return m_dialeto.embutido() ? TBancoEmbutido::textoErro(erro) : erro.text();
+}
+
 void TDMPai::iniciaTransacao()
 {
     if (m_emTransacao)
         throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
     if (!banco().transaction())
-        throw ErroBanco(banco().lastError().text());
+        throw ErroBanco(textoErro(banco().lastError()));
     m_emTransacao = true;
 }
 
@@ -123,7 +128,7 @@ void TDMPai::confirmaTransacao()
         return;
     m_emTransacao = false;
     if (!banco().commit()) {
-        const QString msg = banco().lastError().text();
+        const QString msg = textoErro(banco().lastError());
         banco().rollback();
         throw ErroBanco(msg);
     }

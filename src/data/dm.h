@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QSqlError;
 class TProcedimento;
 class TRelogio;
 
@@ -16,6 +17,18 @@ enum class TDadosIniciais {
     Demo,          // the demo data set (db/sqlite/demo)
     Nenhum,        // nothing more: tests and tools bring their own rows
 };
+
+// When a missing embedded file may be created.
+enum class TCriacaoBanco {
+    // The program's own rule: only the built-in default database
+    // (BancoEmbutidoPadrao) on a first start, when neither it nor the
+    // personnel file exists; any other missing file is refused by name.
+    SoPrimeiroInicio,
+    Permitida, // any missing file: tests and tools building throw-away files
+};
+
+// The embedded database the program uses when nothing names another.
+inline constexpr char BancoEmbutidoPadrao[] = "doRozerozovoz";
 
 // Where and how to connect. Built from a "Conexao.*" section of Config.ini:
 // keys "Servidor", "Database" and "Driver" ("Embutido" for the embedded
@@ -34,7 +47,11 @@ struct TConfigConexao {
     // embedded: what a new file is filled with; an existing file is never
     // filled again (only a demo file takes demo scripts added later).
     TDadosIniciais dadosIniciais = TDadosIniciais::Administrador;
+    TCriacaoBanco criacao = TCriacaoBanco::SoPrimeiroInicio;
     bool duravel = true;       // embedded: false skips the disk syncs (throw-away test databases)
+    // embedded: how long a statement waits for a file another program holds
+    // locked before the file is reported as in use (tests shorten it).
+    int esperaBloqueioMs = 5000;
 };
 
 // The data module: the program's one database connection.
@@ -68,6 +85,10 @@ public:
     bool emTransacao() const { return m_emTransacao; }
 
     void executa(TProcedimento &procedimento);
+
+    // A driver error as told to the user (on the embedded backend a lock
+    // another program holds is reported as such).
+    QString textoErro(const QSqlError &erro) const;
 
     // Seconds the corporate server has to accept a connection.
     static constexpr int TempoLimiteLoginSqlServer = 15;

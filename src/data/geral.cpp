@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/erros.h"
 #include "data/http.h"
+#include "data/pastaconfig.h"
 #include "versao.h"
 
 #include <QAction>
@@ -20,18 +21,6 @@
 
 namespace {
 TGeral *g_sessao = nullptr;
-
-bool pastaGravavel(const QString &pasta)
-{
-    if (pasta.isEmpty() || !QDir().mkpath(pasta))
-        return false;
-    QFile teste(pasta + QStringLiteral("/.velto-teste-gravacao"));
-    if (!teste.open(QIODevice::WriteOnly))
-        return false;
-    teste.close();
-    teste.remove();
-    return true;
-}
 } // namespace
 
 TGeral *SessaoAtual()
@@ -78,29 +67,17 @@ void TGeral::InicializaGeral()
     if (nnVersao4.isEmpty())
         nnVersao4 = QStringLiteral("0");
     Versao = nnVersao1 + u'.' + nnVersao2 + u'.' + nnVersao3 + u'.' + nnVersao4;
-    // 4. configuration folder: the all-users one, else the user's, else the executable's
-    const QString sufixo = QStringLiteral("Zeduvuzovov/") + NomeDaPastaTemporaria + u'/';
-    const QStringList configs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    QStringList candidatos;
-    if (configs.size() > 1)
-        candidatos << configs.mid(1);
-    candidatos << QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-               << QCoreApplication::applicationDirPath();
-    PastaTemporaria.clear();
-    for (const QString &base : std::as_const(candidatos)) {
-        if (base.isEmpty())
-            continue;
-        QString pasta = QDir::cleanPath(base);
-        if (!pasta.endsWith(u'/'))
-            pasta += u'/';
-        pasta += sufixo;
-        if (pastaGravavel(pasta)) {
-            PastaTemporaria = pasta;
-            break;
-        }
+    // 4. configuration folder: the all-users one, else the user's, else the
+    // executable's (data/pastaconfig.h); without one the program ends
+    const TPastaConfiguracao pastaConfig = EscolhePastaConfiguracao(
+        BasesPastaConfiguracao(), QStringLiteral("Zeduvuzovov/") + NomeDaPastaTemporaria + u'/');
+    PastaTemporaria = pastaConfig.pasta;
+    if (PastaTemporaria.isEmpty()) {
+        MSG_OK(pastaConfig.erro, true);
+        servicos().encerrarPrograma(1);
+        return;
     }
-    if (PastaTemporaria.isEmpty())
-        PastaTemporaria = QDir::tempPath() + u'/' + sufixo;
+    RestringeAoDono(PastaTemporaria + QStringLiteral("Instalacao.ini"));
     // 5. Config.ini
     Ini = std::make_unique<TArquivoIni>(PastaTemporaria + QStringLiteral("Config.ini"));
     // 6. the default server

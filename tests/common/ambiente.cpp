@@ -39,6 +39,7 @@ TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
                           : opcoes.administrador ? TDadosIniciais::Administrador
                                                  : TDadosIniciais::Nenhum;
         c.duravel = false; // a throw-away database: no disk syncs
+        c.criacao = TCriacaoBanco::Permitida;
         if (!m_dm->conecta(c, &erro))
             qFatal("banco embutido: %s", qPrintable(erro));
     }

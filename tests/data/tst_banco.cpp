@@ -203,15 +203,21 @@ private slots:
     {
         TAmbienteTeste amb({.demo = true, .conectar = false});
         TGeral &s = amb.sessao();
-        // A personnel file whose schema is recorded as applied but whose
-        // employee table lacks the columns the demo data fills.
+        // A personnel file of the program whose schema is recorded as applied
+        // but whose employee table lacks the columns the demo data fills.
         criaBancoConflitante(s.PastaTemporaria + QStringLiteral("dbFolha.sqlite"),
-                             QStringLiteral("CREATE TABLE velArquivoAplicado (nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME);"
+                             QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = 1;"
+                                            "CREATE TABLE velArquivoAplicado (nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME);"
                                             "INSERT INTO velArquivoAplicado VALUES ('folha/001_pessoal.sql', NULL);"
-                                            "CREATE TABLE folFuncionario (idFuncionario INTEGER PRIMARY KEY);"));
+                                            "CREATE TABLE folFuncionario (idFuncionario INTEGER PRIMARY KEY);")
+                                 .arg(TBancoEmbutido::IdAplicacaoPessoal));
         const QByteArray folhaAntes = le(s.PastaTemporaria + QStringLiteral("dbFolha.sqlite"));
+        // The program creates a main file only while neither file exists; the
+        // test kit's rule creates it beside the personnel file.
+        TConfigConexao c = s.ConfigConexao();
+        c.criacao = TCriacaoBanco::Permitida;
         QString erro;
-        QVERIFY(!s.ConectaBD(erro));
+        QVERIFY(!amb.dm().conecta(c, &erro));
         QVERIFY2(erro.contains(QStringLiteral("demo/")), qPrintable(erro));
         QVERIFY(!DM()->conectado());
         QCOMPARE(arquivos(s.PastaTemporaria), QStringList{QStringLiteral("dbFolha.sqlite")});

@@ -11,8 +11,12 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QUrl>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace TBancoEmbutido {
 
@@ -30,6 +34,38 @@ QString erroDe(sqlite3 *h)
 {
     return QString::fromUtf8(sqlite3_errmsg(h));
 }
+
+// A result code that means another connection holds the file.
+bool bloqueado(int codigo)
+{
+    const int primario = codigo & 0xff;
+    return primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
+}
+
+const QString &textoEmUso()
+{
+    static const QString t = QStringLiteral("O banco de dados está em uso por outro programa. Tente novamente em instantes.");
+    return t;
+}
+
+// The failure of a statement on `h`: a lock is told apart from everything else.
+ErroBanco erroSqlite(sqlite3 *h, int codigo, const QString &texto, const QString &sql = {})
+{
+    if (bloqueado(codigo))
+        return ErroBanco(textoEmUso(), sql);
+    return ErroBanco(texto.isEmpty() ? erroDe(h) : texto, sql);
+}
+
+} // namespace
+
+QString textoErro(const QSqlError &erro)
+{
+    bool ok = false;
+    const int codigo = erro.nativeErrorCode().toInt(&ok);
+    return ok && bloqueado(codigo) ? textoEmUso() : erro.text();
+}
+
+namespace {
 
 // Scripts of one folder of db/sqlite, in name order.
 QStringList scripts(const QString &pasta)
@@ -50,45 +86,120 @@ QString leRecurso(const QString &caminho)
 void exec(sqlite3 *h, const QString &sql, const QString &origem = {})
 {
     char *msg = nullptr;
-    if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
         const QString erro = QString::fromUtf8(msg ? msg : sqlite3_errmsg(h));
         sqlite3_free(msg);
-        throw ErroBanco(origem.isEmpty() ? erro : origem + QStringLiteral(": ") + erro, sql.left(200));
+        throw erroSqlite(h, sqlite3_extended_errcode(h), origem.isEmpty() ? erro : origem + QStringLiteral(": ") + erro,
+                         sql.left(200));
     }
 }
 
-// Applies, in one transaction, the scripts of `pasta` not yet recorded in the
-// schema `esquema` ("main" or "dbFolha").
-void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta)
+// One statement with its values bound in order; the first column of its first
+// row (null when none). Raises ErroBanco with the result code kept in `codigo`.
+QVariant escalar(sqlite3 *h, const QString &sql, const QStringList &valores = {}, int *codigo = nullptr)
 {
-    exec(h, QStringLiteral("CREATE TABLE IF NOT EXISTS %1.velArquivoAplicado ("
-                           "nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME)")
-                .arg(esquema));
-    QStringList pendentes;
-    {
-        QSqlDatabase dummy;
-        Q_UNUSED(dummy);
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr);
+    QVariant v;
+    if (rc == SQLITE_OK) {
+        for (int i = 0; i < valores.size(); ++i) {
+            const QByteArray t = valores.at(i).toUtf8();
+            sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            switch (sqlite3_column_type(st, 0)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                v = qlonglong(sqlite3_column_int64(st, 0));
+                break;
+            default:
+                v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            }
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const int estendido = sqlite3_extended_errcode(h);
+        const QString msg = erroDe(h);
+        sqlite3_finalize(st);
+        if (codigo)
+            *codigo = estendido;
+        throw erroSqlite(h, estendido, msg, sql);
+    }
+    sqlite3_finalize(st);
+    return v;
+}
+
+// The number a script's name starts with ("050_seguranca.sql" = 50).
+int numeroDoScript(const QString &nome)
+{
+    const QString base = nome.mid(nome.lastIndexOf(u'/') + 1);
+    int i = 0;
+    while (i < base.size() && base.at(i).isDigit())
+        ++i;
+    return base.left(i).toInt();
+}
+
+// Applies, in one transaction, the scripts of `pasta` not yet recorded in the
+// schema `esquema` ("main" or "dbFolha"). With a `marca`, the same transaction
+// writes the file's mark (application_id) and, as user_version, the number of
+// the last script of the folder applied, when they differ from the header's.
+void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, qint32 marca = 0)
+{
+    const bool temRegistro = escalar(h, QStringLiteral("SELECT count(*) FROM %1.sqlite_master "
+                                                       "WHERE type = 'table' AND name = 'velArquivoAplicado'")
+                                            .arg(esquema))
+                                 .toInt()
+        > 0;
+    QSet<QString> feitos;
+    if (temRegistro) {
         sqlite3_stmt *st = nullptr;
         const QByteArray sql = QStringLiteral("SELECT nmArquivo FROM %1.velArquivoAplicado").arg(esquema).toUtf8();
         if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            throw ErroBanco(erroDe(h));
-        QSet<QString> feitos;
-        while (sqlite3_step(st) == SQLITE_ROW)
+            throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             feitos.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
         sqlite3_finalize(st);
-        for (const QString &nome : scripts(pasta))
-            if (!feitos.contains(pasta + u'/' + nome))
-                pendentes << nome;
+        if (rc != SQLITE_DONE)
+            throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h));
     }
-    if (pendentes.isEmpty())
+    QStringList pendentes;
+    int versao = 0;
+    for (const QString &nome : scripts(pasta)) {
+        if (!feitos.contains(pasta + u'/' + nome))
+            pendentes << nome;
+        versao = std::max(versao, numeroDoScript(nome));
+    }
+    for (const QString &feito : std::as_const(feitos))
+        if (feito.startsWith(pasta + u'/'))
+            versao = std::max(versao, numeroDoScript(feito));
+    const bool remarca = marca != 0
+        && (escalar(h, QStringLiteral("PRAGMA %1.application_id").arg(esquema)).toLongLong() != marca
+            || escalar(h, QStringLiteral("PRAGMA %1.user_version").arg(esquema)).toInt() != versao);
+    if (pendentes.isEmpty() && !remarca)
         return;
     exec(h, QStringLiteral("BEGIN"));
     try {
-        for (const QString &nome : pendentes) {
+        if (!temRegistro)
+            exec(h, QStringLiteral("CREATE TABLE %1.velArquivoAplicado ("
+                                   "nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME)")
+                        .arg(esquema));
+        for (const QString &nome : std::as_const(pendentes)) {
             exec(h, leRecurso(QStringLiteral(":/db/sqlite/%1/%2").arg(pasta, nome)), pasta + u'/' + nome);
-            exec(h, QStringLiteral("INSERT INTO %1.velArquivoAplicado VALUES ('%2', GETDATE())")
-                        .arg(esquema, QString(pasta + u'/' + nome).replace(u'\'', QStringLiteral("''"))));
+            escalar(h, QStringLiteral("INSERT INTO %1.velArquivoAplicado VALUES (?1, GETDATE())").arg(esquema),
+                    {pasta + u'/' + nome});
         }
+        if (marca != 0)
+            exec(h, QStringLiteral("PRAGMA %1.application_id = %2; PRAGMA %1.user_version = %3")
+                        .arg(esquema)
+                        .arg(marca)
+                        .arg(versao));
         exec(h, QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -99,44 +210,142 @@ void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta)
 // Whether the file was created with the demo data (a demo script is recorded).
 bool temDemo(sqlite3 *h)
 {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT 1 FROM main.velArquivoAplicado WHERE nmArquivo LIKE 'demo/%'", -1, &st, nullptr)
-        != SQLITE_OK)
-        throw ErroBanco(erroDe(h));
-    const bool tem = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return tem;
+    return escalar(h, QStringLiteral("SELECT 1 FROM main.velArquivoAplicado WHERE nmArquivo LIKE 'demo/%'")).isValid();
 }
 
-// The personnel database is created on its own handle, so its scripts use
+// The two files of a connection.
+enum class Tipo { Principal, Pessoal };
+
+QString descricao(Tipo t)
+{
+    return t == Tipo::Principal ? QStringLiteral("banco de dados embutido") : QStringLiteral("banco de dados de pessoal");
+}
+
+qint32 marcaDe(Tipo t)
+{
+    return t == Tipo::Principal ? IdAplicacaoPrincipal : IdAplicacaoPessoal;
+}
+
+// A failure while opening or first reading a file: in use, damaged, or other.
+ErroBanco erroAoAbrir(Tipo t, const QString &arquivo, int codigo, const QString &texto)
+{
+    const int primario = codigo & 0xff;
+    if (bloqueado(codigo))
+        return ErroBanco(QStringLiteral("O %1 (%2) está em uso por outro programa. Tente novamente em instantes.")
+                             .arg(descricao(t), arquivo));
+    if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)
+        return ErroBanco(QStringLiteral("O %1 está corrompido ou não é um banco válido (%2): %3")
+                             .arg(descricao(t), arquivo, texto));
+    return ErroBanco(QStringLiteral("Não foi possível abrir o %1 (%2): %3").arg(descricao(t), arquivo, texto));
+}
+
+// Reads the whole schema of `esquema`: the first read that finds a damaged
+// file or another program's lock.
+void confereLeitura(sqlite3 *h, Tipo t, const QString &arquivo, const QString &esquema = QStringLiteral("main"))
+{
+    int codigo = SQLITE_OK;
+    try {
+        escalar(h, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(esquema), {}, &codigo);
+    } catch (const ErroBanco &) {
+        throw erroAoAbrir(t, arquivo, codigo, erroDe(h));
+    }
+}
+
+// Made by the previous version of the program, before files were marked:
+// its bookkeeping table records the first script of the folder and nothing
+// but the program's folders.
+bool versaoAnterior(sqlite3 *h, Tipo t)
+{
+    const bool temRegistro = escalar(h, QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                       "WHERE type = 'table' AND name = 'velArquivoAplicado'"))
+                                 .toInt()
+        > 0;
+    if (!temRegistro)
+        return false;
+    const QString pasta = t == Tipo::Principal ? QStringLiteral("schema") : QStringLiteral("folha");
+    const QStringList primeiro = scripts(pasta).mid(0, 1);
+    if (primeiro.isEmpty())
+        return false;
+    try {
+        if (escalar(h, QStringLiteral("SELECT count(*) FROM velArquivoAplicado WHERE nmArquivo = ?1"),
+                    {pasta + u'/' + primeiro.first()})
+                .toInt()
+            != 1)
+            return false;
+        const QString alheios = t == Tipo::Principal
+            ? QStringLiteral("SELECT count(*) FROM velArquivoAplicado WHERE nmArquivo NOT LIKE 'schema/%' "
+                             "AND nmArquivo NOT LIKE 'demo/%' AND nmArquivo NOT LIKE 'inicial/%'")
+            : QStringLiteral("SELECT count(*) FROM velArquivoAplicado WHERE nmArquivo NOT LIKE 'folha/%'");
+        return escalar(h, alheios).toInt() == 0;
+    } catch (const ErroBanco &) {
+        return false; // a table of that name with other columns
+    }
+}
+
+// Checks an existing file before anything is written into it. Only reads:
+// the mark in the header, or for an unmarked file the bookkeeping table of
+// the previous version (such a file gets its mark with the scripts later).
+void examina(Tipo t, const QString &arquivo, const TDMPai *dm, int esperaMs)
+{
+    const QFileInfo fi(arquivo);
+    if (fi.isFile() && fi.size() == 0)
+        throw ErroBanco(QStringLiteral("O arquivo do %1 está vazio (0 bytes): foi danificado ou não foi criado por "
+                                       "este programa. Nada foi gravado nele; restaure-o de uma cópia de segurança "
+                                       "ou remova-o. Arquivo: %2")
+                            .arg(descricao(t), arquivo));
+    sqlite3 *h = nullptr;
+    // Read-write without create: a hot journal left by a crash is rolled
+    // back as any reader would; nothing else is written here.
+    const int rc = sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const auto fecha = qScopeGuard([&h]() { sqlite3_close(h); });
+    if (rc != SQLITE_OK)
+        throw erroAoAbrir(t, arquivo, rc, h ? erroDe(h) : QString());
+    sqlite3_busy_timeout(h, esperaMs);
+    registraFuncoes(h, dm);
+    int codigo = SQLITE_OK;
+    qint64 marca = 0;
+    try {
+        marca = escalar(h, QStringLiteral("PRAGMA application_id"), {}, &codigo).toLongLong();
+    } catch (const ErroBanco &) {
+        throw erroAoAbrir(t, arquivo, codigo, erroDe(h));
+    }
+    confereLeitura(h, t, arquivo);
+    if (marca == marcaDe(t) || (marca == 0 && versaoAnterior(h, t)))
+        return;
+    throw ErroBanco(t == Tipo::Principal
+                        ? QStringLiteral("O arquivo %1 não é um banco de dados deste programa (pertence a outro "
+                                         "programa ou foi substituído). Ele não foi usado e nada foi gravado nele.")
+                              .arg(arquivo)
+                        : QStringLiteral("O arquivo %1 não é o banco de dados de pessoal deste programa (pertence a "
+                                         "outro programa ou foi substituído). Ele não foi usado e nada foi gravado nele.")
+                              .arg(arquivo));
+}
+
+// The personnel database is prepared on its own handle, so its scripts use
 // unqualified names and its views stay inside it.
-void preparaFolha(const QString &arquivo, const TDMPai *dm, bool duravel)
+void preparaFolha(const QString &arquivo, bool criar, const TDMPai *dm, const TConfigConexao &config)
 {
     sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        const QString erro = h ? erroDe(h) : QString();
-        sqlite3_close(h);
-        throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados de pessoal (%1): %2").arg(arquivo, erro));
-    }
+    const int rc = sqlite3_open_v2(arquivo.toUtf8().constData(), &h,
+                                   SQLITE_OPEN_READWRITE | (criar ? SQLITE_OPEN_CREATE : 0), nullptr);
+    const auto fecha = qScopeGuard([&h]() { sqlite3_close(h); });
+    if (rc != SQLITE_OK)
+        throw erroAoAbrir(Tipo::Pessoal, arquivo, rc, h ? erroDe(h) : QString());
+    sqlite3_busy_timeout(h, config.esperaBloqueioMs);
     registraFuncoes(h, dm);
-    try {
-        exec(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const ErroBanco &e) {
-        sqlite3_close(h);
-        throw ErroBanco(QStringLiteral("O banco de dados de pessoal está corrompido ou não é um banco válido (%1): %2")
-                            .arg(arquivo, e.mensagem()));
-    }
-    try {
-        exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (!duravel)
-            exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"));
-        aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("folha"));
-    } catch (...) {
-        sqlite3_close(h);
-        throw;
-    }
-    sqlite3_close(h);
+    confereLeitura(h, Tipo::Pessoal, arquivo);
+    exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (!config.duravel)
+        exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"));
+    aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("folha"), IdAplicacaoPessoal);
+}
+
+// A file name as an SQLite URI that opens it only when it exists (mode=rw),
+// or creates it (mode=rwc).
+QString uri(const QString &arquivo, bool criar)
+{
+    return QUrl::fromLocalFile(arquivo).toString(QUrl::FullyEncoded)
+        + (criar ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
 }
 
 } // namespace
@@ -151,33 +360,65 @@ void executaScript(const QSqlDatabase &db, const QString &script)
 
 void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai *dm)
 {
-    const QString pasta = QDir(config.pasta.isEmpty() ? QDir::currentPath() : config.pasta).absolutePath();
-    if (!QDir().mkpath(pasta))
-        throw ErroBanco(QStringLiteral("Não foi possível criar a pasta do banco de dados: %1").arg(pasta));
-    const QString nome = config.database.isEmpty() ? QStringLiteral("doRozerozovoz") : config.database;
+    if (config.pasta.isEmpty())
+        throw ErroBanco(QStringLiteral("Nenhuma pasta foi indicada para o banco de dados embutido."));
+    const QString pasta = QDir(config.pasta).absolutePath();
+    const QString nome = config.database.isEmpty() ? QString::fromLatin1(BancoEmbutidoPadrao) : config.database;
     if (nome.contains(u'/') || nome.contains(u'\\') || nome.contains(QStringLiteral("..")))
         throw ErroBanco(QStringLiteral("Nome de banco de dados inválido: %1").arg(nome));
     const QString arquivo = pasta + u'/' + nome + QStringLiteral(".sqlite");
     const QString arquivoFolha = pasta + QStringLiteral("/dbFolha.sqlite");
-    const bool novo = !QFileInfo::exists(arquivo);
 
+    // A file is created only when none exists, and for the program only on a
+    // first start: the built-in database while neither file is there. Any
+    // other missing file is refused by name, never made up.
+    const bool novo = !QFileInfo::exists(arquivo);
+    const bool novaFolha = !QFileInfo::exists(arquivoFolha);
+    const bool primeiroInicio = nome == QLatin1String(BancoEmbutidoPadrao) && novo && novaFolha;
+    const bool podeCriar = config.criacao == TCriacaoBanco::Permitida || primeiroInicio;
+    if (novo && !podeCriar && nome != QLatin1String(BancoEmbutidoPadrao))
+        throw ErroBanco(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(arquivo));
+
+    // Existing files are checked, reading only, before anything is written.
+    if (!novo)
+        examina(Tipo::Principal, arquivo, dm, config.esperaBloqueioMs);
+    if (!novaFolha)
+        examina(Tipo::Pessoal, arquivoFolha, dm, config.esperaBloqueioMs);
+    if (novo && !podeCriar)
+        throw ErroBanco(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(arquivo));
+    if (novaFolha && !podeCriar)
+        throw ErroBanco(QStringLiteral("O banco de dados de pessoal %1 não foi encontrado.").arg(arquivoFolha));
     for (const QString &a : {arquivo, arquivoFolha}) {
         QFileInfo fi(a);
         if (fi.exists() && !fi.isWritable())
             throw ErroBanco(QStringLiteral("O arquivo do banco de dados não pode ser gravado: %1").arg(a));
     }
+    if ((novo || novaFolha) && !QDir().mkpath(pasta))
+        throw ErroBanco(QStringLiteral("Não foi possível criar a pasta do banco de dados: %1").arg(pasta));
 
-    // A new database is built under a temporary name and renamed only when
+    // A new file is built under a temporary name and renamed only when
     // complete, so a failure never leaves a half-made file behind.
     const QString destino = novo ? arquivo + QStringLiteral(".criando") : arquivo;
-    if (novo)
-        QFile::remove(destino);
-    preparaFolha(arquivoFolha, dm, config.duravel);
+    const QString destinoFolha = novaFolha ? arquivoFolha + QStringLiteral(".criando") : arquivoFolha;
+    auto removeNovos = [&]() {
+        if (novo)
+            QFile::remove(destino);
+        if (novaFolha)
+            QFile::remove(destinoFolha);
+    };
+    auto fechaConexao = [&]() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nomeConexao, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nomeConexao);
+    };
+    removeNovos();
 
-    auto abreEm = [&](const QString &caminho) {
+    auto abreEm = [&](const QString &caminho, const QString &caminhoFolha, bool criar) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
-        db.setDatabaseName(caminho);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setDatabaseName(uri(caminho, criar));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(config.esperaBloqueioMs));
         if (!db.open())
             throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados embutido (%1): %2")
                                 .arg(caminho, db.lastError().text()));
@@ -185,14 +426,12 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         if (!h)
             throw ErroBanco(QStringLiteral("Driver SQLite sem acesso ao banco."));
         registraFuncoes(h, dm);
-        try {
-            exec(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        } catch (const ErroBanco &e) {
-            throw ErroBanco(QStringLiteral("O banco de dados embutido está corrompido ou não é um banco válido (%1): %2")
-                                .arg(caminho, e.mensagem()));
-        }
+        confereLeitura(h, Tipo::Principal, caminho);
         exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
-        exec(h, QStringLiteral("ATTACH DATABASE '%1' AS dbFolha").arg(QString(arquivoFolha).replace(u'\'', QStringLiteral("''"))));
+        // The personnel file was prepared (or created) already: attached
+        // only as it is, never created here.
+        escalar(h, QStringLiteral("ATTACH DATABASE ?1 AS dbFolha"), {uri(caminhoFolha, false)});
+        confereLeitura(h, Tipo::Pessoal, caminhoFolha, QStringLiteral("dbFolha"));
         if (!config.duravel)
             exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; "
                                    "PRAGMA dbFolha.synchronous = OFF; PRAGMA dbFolha.journal_mode = MEMORY"));
@@ -205,8 +444,9 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
     };
 
     try {
-        sqlite3 *h = abreEm(destino);
-        aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("schema"));
+        preparaFolha(destinoFolha, novaFolha, dm, config);
+        sqlite3 *h = abreEm(destino, destinoFolha, novo);
+        aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("schema"), IdAplicacaoPrincipal);
         // The demo data goes only into a file created with it (and so do demo
         // scripts added later); a file created without it gets its administrator.
         if (novo ? config.dadosIniciais == TDadosIniciais::Demo : temDemo(h))
@@ -214,28 +454,36 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         else if (novo && config.dadosIniciais == TDadosIniciais::Administrador)
             aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("inicial"));
     } catch (...) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(nomeConexao, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nomeConexao);
-        if (novo)
-            QFile::remove(destino);
+        fechaConexao();
+        removeNovos();
         throw;
     }
-    if (novo) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(nomeConexao, false);
-            db.close();
+    if (novo || novaFolha) {
+        fechaConexao();
+        // The personnel file first: a main file never stands without it.
+        if (novaFolha && !QFile::rename(destinoFolha, arquivoFolha)) {
+            removeNovos();
+            throw ErroBanco(QStringLiteral("Não foi possível gravar o banco de dados de pessoal: %1").arg(arquivoFolha));
         }
-        QSqlDatabase::removeDatabase(nomeConexao);
-        if (!QFile::rename(destino, arquivo)) {
+        if (novo && !QFile::rename(destino, arquivo)) {
             QFile::remove(destino);
+            if (novaFolha)
+                QFile::remove(arquivoFolha);
             throw ErroBanco(QStringLiteral("Não foi possível gravar o banco de dados embutido: %1").arg(arquivo));
         }
-        abreEm(arquivo);
+        try {
+            abreEm(arquivo, arquivoFolha, false);
+        } catch (...) {
+            fechaConexao();
+            throw;
+        }
     }
-    visoesTemporarias();
+    try {
+        visoesTemporarias();
+    } catch (...) {
+        fechaConexao();
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -249,7 +497,7 @@ public:
     {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(h, utf8.constData(), -1, &m_st, nullptr) != SQLITE_OK)
-            throw ErroBanco(erroDe(h), sql);
+            throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h), sql);
     }
     Instrucao(sqlite3 *h, sqlite3_stmt *st) : m_h(h), m_st(st) {}
     ~Instrucao() { sqlite3_finalize(m_st); }
@@ -329,7 +577,7 @@ int passo(sqlite3 *h, sqlite3_stmt *st)
     const QString msg = erroDe(h);
     if ((rc & 0xff) == SQLITE_CONSTRAINT && estendido != SQLITE_CONSTRAINT_TRIGGER)
         throw Rejeicao{msg};
-    throw ErroBanco(msg);
+    throw erroSqlite(h, estendido, msg);
 }
 
 QString aspas(const QString &id)
@@ -348,7 +596,8 @@ QList<Coluna> colunasDe(sqlite3 *h, const QString &tabela)
     QList<Coluna> cols;
     Instrucao i(h, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
     i.liga(1, tabela);
-    while (sqlite3_step(i.st()) == SQLITE_ROW)
+    // A failed read (another program's lock) is an error, not a missing table.
+    while (passo(h, i.st()) == SQLITE_ROW)
         cols.append({i.coluna(0).toString(), i.coluna(1).toString(), i.coluna(2).toInt()});
     return cols;
 }
@@ -369,7 +618,7 @@ void executaCorpo(sqlite3 *h, TProcedimento &p, const QString &corpo)
         sqlite3_stmt *st = nullptr;
         const char *proximo = nullptr;
         if (sqlite3_prepare_v2(h, resto, -1, &st, &proximo) != SQLITE_OK)
-            throw ErroBanco(erroDe(h), QString::fromUtf8(resto).left(200));
+            throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h), QString::fromUtf8(resto).left(200));
         resto = proximo;
         if (!st)
             continue; // blank or comment

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +11,8 @@ struct sqlite3;
 
 // The embedded database that takes the corporate server's place: a SQLite file
 // (pasta/<database>.sqlite) with the personnel database attached as "dbFolha"
-// (pasta/dbFolha.sqlite). Files are created on first use from the scripts in
-// db/sqlite (compiled in as resources):
+// (pasta/dbFolha.sqlite). New files are built from the scripts in db/sqlite
+// (compiled in as resources):
 //   db/sqlite/schema/*.sql  main database, applied once each, in name order
 //   db/sqlite/folha/*.sql   personnel database, same rule, unqualified names
 //   db/sqlite/demo/*.sql    demo data: into a new file created with it, and
@@ -21,10 +22,22 @@ struct sqlite3;
 //   db/sqlite/procs/<name>.sql  explicit stored-procedure bodies
 // A script already applied is recorded in velArquivoAplicado and never run again,
 // so later scripts extend an existing file.
+//
+// Each file carries the program's mark in its header (PRAGMA application_id)
+// and, as user_version, the number of the last script of its folder applied.
+// An existing file without the mark is refused untouched, unless its
+// velArquivoAplicado shows it was made by the program before files were
+// marked; such a file gets the mark.
 namespace TBancoEmbutido {
 
-// Opens (creating when missing) the database on a new QSQLITE connection named
-// `nomeConexao`; raises ErroBanco with a message for the user on failure.
+inline constexpr qint32 IdAplicacaoPrincipal = 0x56454C54; // "VELT"
+inline constexpr qint32 IdAplicacaoPessoal = 0x56454C46;   // "VELF"
+
+// Opens the database on a new QSQLITE connection named `nomeConexao`; raises
+// ErroBanco with a message for the user on failure. Missing files are created
+// only as `config.criacao` allows; every existing file is checked (reading
+// only) before anything is written into it; a file another program holds
+// locked longer than `config.esperaBloqueioMs` is reported as in use.
 void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai *dm);
 
 // Runs a stored procedure: an explicit body when db/sqlite/procs has one, else
@@ -36,6 +49,10 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p);
 void registraFuncoes(sqlite3 *h, const TDMPai *dm);
 
 sqlite3 *handle(const QSqlDatabase &db);
+
+// The text of a QSQLITE error for the user: a lock another program holds
+// says so ("em uso por outro programa"); anything else keeps the driver's text.
+QString textoErro(const QSqlError &erro);
 
 // Runs a script of several statements (triggers included) on the connection;
 // raises ErroBanco on the first failure. For fixtures and tools.
