@@ -10,8 +10,10 @@
 class QSortFilterProxyModel;
 class TConsulta;
 
-// The rows of one query, read whole (values normalised by TConsulta), and the
-// columns a window chose to show. Without chosen columns every field shows,
+// The rows of one query, read whole as the driver gives them; a value is
+// normalised (TConsulta::normaliza) the first time it is used, so a list pays
+// only for the cells shown, sorted or asked for. Holds the columns a window
+// chose to show. Without chosen columns every field shows,
 // titled by its name; once AdicionaColuna is called only the added columns
 // show, in the order added.
 class TModeloGrade : public QAbstractTableModel {
@@ -50,9 +52,12 @@ public:
 
 private:
     Coluna coluna(int c) const;
+    const QVariant &celula(int linha, int campo) const;
 
     QStringList m_campos;
-    QVector<QVariantList> m_linhas;
+    int m_qtdLinhas = 0;
+    // Row after row, m_campos.size() values each; normalised in place when read.
+    mutable QVector<QVariant> m_valores;
     QVector<Coluna> m_colunas;
 };
 
