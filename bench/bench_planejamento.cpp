@@ -54,7 +54,7 @@ public:
         Op = TOperacao::b;
         AbreQRY(false);
         lblQtdResultado->clear();
-        SetVisible();
+        MostraColunas();
     }
     void pesquisa(const QString &texto)
     {

@@ -218,6 +218,18 @@ void TfrmCad_SP::AbreQRY(bool PreencherCampos)
     QRY.fecha();
 }
 
+void TfrmCad_SP::MostraColunas()
+{
+    dbg->iniciaColunas();
+    try {
+        SetVisible();
+    } catch (...) {
+        dbg->terminaColunas();
+        throw;
+    }
+    dbg->terminaColunas();
+}
+
 void TfrmCad_SP::MostraQtd()
 {
     lblQtdResultado->setText(QStringLiteral("Qtd.: ") + QString::number(QtdLinhas()));
@@ -247,7 +259,7 @@ void TfrmCad_SP::FormShow()
     Operacao(TOperacao::b);
     AbreQRY(false);
     lblQtdResultado->clear();
-    SetVisible();
+    MostraColunas();
     pnlBaixo->setVisible(Secundaria);
     EdtTextoLocaliza->setFocus();
 }
@@ -267,7 +279,7 @@ void TfrmCad_SP::btnLocalizaClick()
     }
     MostraQtd();
     Op = TOperacao::b;
-    SetVisible();
+    MostraColunas();
 }
 
 void TfrmCad_SP::tbsListaShow()
@@ -407,7 +419,7 @@ void TfrmCad_SP::tbtExcluiClick()
             } else {
                 AbreQRY(true);
                 MostraQtd();
-                SetVisible();
+                MostraColunas();
             }
         } catch (...) {
             tbtCancelaClick();
@@ -421,7 +433,7 @@ void TfrmCad_SP::AposGravar()
 {
     AbreQRY(true); // the list shows the saved record
     MostraQtd();
-    SetVisible();
+    MostraColunas();
     Op = TOperacao::b;
     HabilitaDados(false);
     TfrmCad::tbtGravaClick(); // browse button state

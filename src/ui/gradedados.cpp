@@ -59,9 +59,31 @@ const QVariant &TModeloGrade::celula(int linha, int campo) const
 
 void TModeloGrade::limpaColunas()
 {
+    if (m_emLote) {
+        if (!m_resetAberto) {
+            beginResetModel();
+            m_resetAberto = true;
+        }
+        m_colunas.clear();
+        return;
+    }
     beginResetModel();
     m_colunas.clear();
     endResetModel();
+}
+
+void TModeloGrade::iniciaLote()
+{
+    m_emLote = true;
+}
+
+void TModeloGrade::terminaLote()
+{
+    m_emLote = false;
+    if (m_resetAberto) {
+        m_resetAberto = false;
+        endResetModel();
+    }
 }
 
 bool TModeloGrade::adicionaColuna(const QString &campo, const QString &titulo, int largura,
@@ -70,6 +92,14 @@ bool TModeloGrade::adicionaColuna(const QString &campo, const QString &titulo, i
     const int i = indiceCampo(campo);
     if (i < 0)
         return false;
+    if (m_emLote) {
+        if (!m_resetAberto) {
+            beginResetModel();
+            m_resetAberto = true;
+        }
+        m_colunas.append({i, titulo, largura, formato});
+        return true;
+    }
     if (m_colunas.isEmpty()) { // every field was showing: a new set of columns
         beginResetModel();
         m_colunas.append({i, titulo, largura, formato});
@@ -294,12 +324,32 @@ void TGradeDados::limpaColunas()
 {
     const int linha = linhaAtual();
     m_modelo->limpaColunas();
+    if (!m_colunasEmLote)
+        selecionaLinha(linha);
+}
+
+void TGradeDados::iniciaColunas()
+{
+    m_colunasEmLote = true;
+    m_linhaLote = linhaAtual();
+    m_modelo->iniciaLote();
+}
+
+void TGradeDados::terminaColunas()
+{
+    m_colunasEmLote = false;
+    m_modelo->terminaLote();
+    const int linha = m_linhaLote;
     selecionaLinha(linha);
 }
 
 void TGradeDados::adicionaColuna(const QString &campo, const QString &titulo, int largura,
                                  TFormatoColunaDbGrid formato)
 {
+    if (m_colunasEmLote) {
+        m_modelo->adicionaColuna(campo, titulo, largura, formato);
+        return;
+    }
     const int linha = linhaAtual();
     m_modelo->adicionaColuna(campo, titulo, largura, formato);
     selecionaLinha(linha); // a whole-row selection takes the new column too

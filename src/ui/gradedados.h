@@ -34,6 +34,10 @@ public:
     void carrega(TConsulta &consulta);
     void limpa();
     void limpaColunas();
+    // Column changes between iniciaLote() and terminaLote() reach the views
+    // as one reset (a window choosing its columns one by one).
+    void iniciaLote();
+    void terminaLote();
     // False when the field is not in the result.
     bool adicionaColuna(const QString &campo, const QString &titulo, int largura, TFormatoColunaDbGrid formato);
 
@@ -59,6 +63,7 @@ private:
     // Row after row, m_campos.size() values each; normalised in place when read.
     mutable QVector<QVariant> m_valores;
     QVector<Coluna> m_colunas;
+    bool m_emLote = false, m_resetAberto = false;
 };
 
 // The list grid of the record forms: a sortable table over TModeloGrade with
@@ -74,6 +79,9 @@ public:
     void limpa();
     // Back to all fields, each under its own name (before the window sets columns).
     void limpaColunas();
+    // Between these the columns chosen reach the view at once, at the end.
+    void iniciaColunas();
+    void terminaColunas();
     void adicionaColuna(const QString &campo, const QString &titulo, int largura,
                         TFormatoColunaDbGrid formato) override;
 
@@ -100,4 +108,6 @@ private:
     TModeloGrade *m_modelo;
     QSortFilterProxyModel *m_ordem;
     bool m_ajustePendente = false;
+    bool m_colunasEmLote = false;
+    int m_linhaLote = -1; // current row when iniciaColunas() was called
 };
