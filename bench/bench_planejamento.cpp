@@ -1,14 +1,19 @@
-// Benchmark of the planning register at scale 1 (2,000 plans, 20,000
-// objectives, 200,000 activities, 500 users):
+// Benchmark of the planning register and of the query layer, at a scale of
+// the generated data set (scale 1: 2,000 plans, 20,000 objectives, 200,000
+// activities, 500 users; scale 10 ten times as many):
 //   - opening the list (browse, first 100 by name);
 //   - a search matching 10% of the plans;
 //   - showing a plan's data page with its status chart;
-// each measured through the register window and as the same SQL run alone on
-// the same connection. Prints each step in milliseconds and as the ratio to
-// the bare SQL, then the query plans of the statements.
+//   - reading 100 and 10,000 activity rows (every value of every row);
+// each measured through the register window (and painted), through TConsulta
+// and straight through the driver (QSqlQuery, the statement prepared once as
+// TConsulta keeps it, values not normalised). Prints each step in
+// milliseconds and as the ratio to the driver, then the query plans.
 //
-//   bench_planejamento [--pasta DIR --banco NOME] [--escala N] [google benchmark options]
-// Without --pasta the data set is generated into a temporary folder.
+//   bench_planejamento [--escala N] [--dados DIR] [--pasta DIR --banco NOME] [google benchmark options]
+// The data set of a scale is generated once and kept under DIR (default: the
+// folder "dados" beside the bench folder of the build), one folder per scale
+// and generator version; --pasta uses a database already there instead.
 #include "gerador.h"
 
 #include "app/local.h"
@@ -49,7 +54,7 @@ public:
         Op = TOperacao::b;
         AbreQRY(false);
         lblQtdResultado->clear();
-        SetVisible();
+        MostraColunas();
     }
     void pesquisa(const QString &texto)
     {
@@ -83,8 +88,8 @@ public:
     QVariant campo(const QString &c) const { return Campo(c); }
 };
 
-// The statement run by the data layer as every window runs SQL (prepare,
-// bind, step, every value of every row read and normalised), nothing else.
+// The statement run by the data layer as every window runs SQL (bind, run,
+// every value of every row read and normalised), nothing else.
 int rodaSql(TConsulta &q)
 {
     q.abre();
@@ -99,27 +104,42 @@ int rodaSql(TConsulta &q)
     return n;
 }
 
-// The same statement straight through the driver (values not normalised).
-int rodaSqlBruto(TConsulta &q)
-{
-    QSqlQuery s(DM()->banco());
-    s.setForwardOnly(true);
-    s.prepare(DM()->dialeto().traduz(q.texto()));
-    for (auto it = q.valores().cbegin(); it != q.valores().cend(); ++it)
-        s.bindValue(u':' + it.key(), TConsulta::paraBanco(it.value()));
-    if (!s.exec())
-        throw ErroBanco(QStringLiteral("falhou"), q.texto());
-    const int colunas = s.record().count();
-    int n = 0;
-    while (s.next()) {
-        for (int c = 0; c < colunas; ++c)
-            benchmark::DoNotOptimize(s.value(c));
-        ++n;
+// The same statement straight through the driver: translated and prepared
+// once, then bound and run (values as the driver gives them).
+class TBruta {
+public:
+    explicit TBruta(const TConsulta &q) : m_q(DM()->banco())
+    {
+        m_q.setForwardOnly(true);
+        const QString sql = DM()->dialeto().traduz(q.texto());
+        if (!m_q.prepare(sql))
+            throw ErroBanco(QStringLiteral("falhou"), sql);
+        for (const QString &nome : TDialeto::marcadores(sql))
+            m_valores.append({u':' + nome, TConsulta::paraBanco(q.valores().value(nome))});
     }
-    return n;
-}
+    int roda()
+    {
+        for (const auto &[nome, valor] : std::as_const(m_valores))
+            m_q.bindValue(nome, valor);
+        if (!m_q.exec())
+            throw ErroBanco(QStringLiteral("falhou"), m_q.lastQuery());
+        const int colunas = m_q.record().count();
+        int n = 0;
+        while (m_q.next()) {
+            for (int c = 0; c < colunas; ++c)
+                benchmark::DoNotOptimize(m_q.value(c));
+            ++n;
+        }
+        m_q.finish();
+        return n;
+    }
 
-void planoDeConsulta(const QString &titulo, TConsulta &q)
+private:
+    QSqlQuery m_q;
+    QList<std::pair<QString, QVariant>> m_valores;
+};
+
+void planoDeConsulta(const QString &titulo, const TConsulta &q)
 {
     std::printf("\n%s\n", qPrintable(titulo));
     QSqlQuery s(DM()->banco());
@@ -132,10 +152,26 @@ void planoDeConsulta(const QString &titulo, TConsulta &q)
                     qPrintable(s.value(3).toString()));
 }
 
-// Collects the median of each benchmark (milliseconds).
+// Activity rows as the activity windows list them (code, name, planned
+// dates, progress, status), `quantas` of them from the middle of the table.
+void MontaLeitura(TConsulta &q, int quantas, int desde)
+{
+    q.limpa();
+    q.add(QStringLiteral("Select Top %1 A.idAtividade, A.cdAtividade, A.nmAtividade, A.dtInicioPrevisto,").arg(quantas));
+    q.add(QStringLiteral("  A.dtFimPrevisto, A.nrProgresso, S.nmStatusAtividade, A.idPlanejamento"));
+    q.add(QStringLiteral("From vltAtividade A WITH (NOLOCK)"));
+    q.add(QStringLiteral("Inner Join vltStatusAtividade S WITH (NOLOCK) On S.idStatusAtividade = A.idStatusAtividade"));
+    q.add(QStringLiteral("Where A.idAtividade >= :desde"));
+    q.add(QStringLiteral("Order By A.idAtividade"));
+    q.bind(QStringLiteral("desde"), desde);
+}
+
+// Collects the median of each benchmark (milliseconds of the thread's CPU
+// time, which a machine shared with other work disturbs less than the wall
+// clock; both are in the console report above the table).
 class TColetor : public benchmark::ConsoleReporter {
 public:
-    QMap<QString, double> ms;
+    QMap<QString, double> ms, msParede;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -144,8 +180,10 @@ public:
                 continue;
             const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             const QString nome = QString::fromStdString(r.run_name.function_name);
-            if (mediana || (r.run_type == Run::RT_Iteration && !ms.contains(nome)))
-                ms[nome] = r.real_accumulated_time / double(r.iterations) * 1000.0;
+            if (mediana || (r.run_type == Run::RT_Iteration && !ms.contains(nome))) {
+                ms[nome] = r.cpu_accumulated_time / double(r.iterations) * 1000.0;
+                msParede[nome] = r.real_accumulated_time / double(r.iterations) * 1000.0;
+            }
         }
     }
 };
@@ -154,12 +192,14 @@ public:
 
 int main(int argc, char **argv)
 {
+    TRelogio::fixaFusoDoSistema();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QString pasta, banco = QStringLiteral("velto_bench");
+    QString dados = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../dados"));
     double escala = 1;
     std::vector<char *> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -168,10 +208,16 @@ int main(int argc, char **argv)
             pasta = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--banco" && i + 1 < argc)
             banco = QString::fromLocal8Bit(argv[++i]);
+        else if (a == u"--dados" && i + 1 < argc)
+            dados = QString::fromLocal8Bit(argv[++i]);
         else if (a == u"--escala" && i + 1 < argc)
             escala = QString::fromLocal8Bit(argv[++i]).toDouble();
         else
             resto.push_back(argv[i]);
+    }
+    if (escala <= 0) {
+        std::fprintf(stderr, "escala inválida\n");
+        return 2;
     }
 
     // A private configuration folder: the session object reads Config.ini.
@@ -182,25 +228,30 @@ int main(int argc, char **argv)
     TDM dm;
     TLocal sessao;
     dm.defineRelogio(&sessao.relogio());
-    TConfigConexao c;
-    c.dadosIniciais = TDadosIniciais::Nenhum;
-    c.database = banco;
-    const bool gerar = pasta.isEmpty();
-    c.pasta = gerar ? temporaria.path() + QStringLiteral("/dados") : pasta;
-    c.criacao = gerar ? TCriacaoBanco::Permitida : TCriacaoBanco::SoPrimeiroInicio;
-    QString erro;
-    if (!dm.conecta(c, &erro)) {
-        std::fprintf(stderr, "%s\n", qPrintable(erro));
-        return 1;
-    }
     try {
-        if (gerar) {
-            QElapsedTimer t;
-            t.start();
-            const auto tot = Gerador::gera(TBancoEmbutido::handle(dm.banco()), escala);
-            std::printf("Dados gerados: %d planos, %d objetivos, %d atividades, %d usuários (%.1f s)\n", tot.planos,
-                        tot.objetivos, tot.atividades, tot.usuarios, t.elapsed() / 1000.0);
+        QElapsedTimer t;
+        t.start();
+        Gerador::Totais tot;
+        if (pasta.isEmpty()) {
+            bool gerou = false;
+            std::printf("Dados de escala %g em %s\n", escala,
+                        qPrintable(QDir::cleanPath(Gerador::pastaEmCache(dados, escala))));
+            std::fflush(stdout);
+            tot = Gerador::abreEmCache(dm, dados, escala, &gerou);
+            if (gerou)
+                std::printf("Gerados em %.1f s\n", t.elapsed() / 1000.0);
+        } else {
+            TConfigConexao c;
+            c.dadosIniciais = TDadosIniciais::Nenhum;
+            c.database = banco;
+            c.pasta = pasta;
+            QString erro;
+            if (!dm.conecta(c, &erro))
+                throw ErroBanco(erro);
+            tot = Gerador::conta(TBancoEmbutido::handle(dm.banco()));
         }
+        std::printf("%d planos, %d objetivos, %d atividades, %d usuários\n", tot.planos, tot.objetivos,
+                    tot.atividades, tot.usuarios);
     } catch (const ErroVelto &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
         return 1;
@@ -240,6 +291,16 @@ int main(int argc, char **argv)
     janela.PGC->setCurrentWidget(janela.tbsLista);
     janela.abreLista();
 
+    const int desde = Sessao().Volte(QStringLiteral("Select Max(idAtividade) / 2 Id From vltAtividade"),
+                                     QStringLiteral("Id")).toInt();
+    TConsulta leitura100, leitura10000;
+    MontaLeitura(leitura100, 100, desde);
+    MontaLeitura(leitura10000, 10000, desde);
+
+    TBruta brutaLista(sqlLista), brutaPesquisa(sqlPesquisa), brutaRegionais(sqlRegionais),
+        brutaEmpresas(sqlEmpresas), brutaGestores(sqlGestores), brutaGrafico(sqlGrafico), bruta100(leitura100),
+        bruta10000(leitura10000);
+
     auto registra = [](const char *nome, std::function<void()> passo) {
         benchmark::RegisterBenchmark(nome, [passo](benchmark::State &st) {
             for (auto _ : st)
@@ -247,38 +308,43 @@ int main(int argc, char **argv)
         })->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     };
     // Each step as the window runs it; then the same step with the window
-    // painted at once (what the user waits for), and the bare statements.
-    registra("lista_registro", [&] { janela.abreLista(); });
+    // painted at once (what the user waits for), the statements through
+    // TConsulta and straight through the driver.
+    registra("lista_janela", [&] { janela.abreLista(); });
     registra("lista_pintura", [&] {
         janela.abreLista();
         janela.dbg->viewport()->repaint();
     });
-    registra("lista_sql", [&] { rodaSql(sqlLista); });
-    registra("lista_bruto", [&] { rodaSqlBruto(sqlLista); });
-    registra("pesquisa_registro", [&] { janela.pesquisa(kTermoPesquisa); });
+    registra("lista_consulta", [&] { rodaSql(sqlLista); });
+    registra("lista_bruto", [&] { brutaLista.roda(); });
+    registra("pesquisa_janela", [&] { janela.pesquisa(kTermoPesquisa); });
     registra("pesquisa_pintura", [&] {
         janela.pesquisa(kTermoPesquisa);
         janela.dbg->viewport()->repaint();
     });
-    registra("pesquisa_sql", [&] { rodaSql(sqlPesquisa); });
-    registra("pesquisa_bruto", [&] { rodaSqlBruto(sqlPesquisa); });
-    registra("dados_registro", [&] { janela.mostraDados(linhaPlano); });
+    registra("pesquisa_consulta", [&] { rodaSql(sqlPesquisa); });
+    registra("pesquisa_bruto", [&] { brutaPesquisa.roda(); });
+    registra("dados_janela", [&] { janela.mostraDados(linhaPlano); });
     registra("dados_pintura", [&] {
         janela.mostraDados(linhaPlano);
         janela.pgcDados->currentWidget()->repaint();
     });
-    registra("dados_sql", [&] {
+    registra("dados_consulta", [&] {
         rodaSql(sqlRegionais);
         rodaSql(sqlEmpresas);
         rodaSql(sqlGestores);
         rodaSql(sqlGrafico);
     });
     registra("dados_bruto", [&] {
-        rodaSqlBruto(sqlRegionais);
-        rodaSqlBruto(sqlEmpresas);
-        rodaSqlBruto(sqlGestores);
-        rodaSqlBruto(sqlGrafico);
+        brutaRegionais.roda();
+        brutaEmpresas.roda();
+        brutaGestores.roda();
+        brutaGrafico.roda();
     });
+    registra("leitura100_consulta", [&] { rodaSql(leitura100); });
+    registra("leitura100_bruto", [&] { bruta100.roda(); });
+    registra("leitura10000_consulta", [&] { rodaSql(leitura10000); });
+    registra("leitura10000_bruto", [&] { bruta10000.roda(); });
 
     int n = int(resto.size());
     benchmark::Initialize(&n, resto.data());
@@ -293,34 +359,47 @@ int main(int argc, char **argv)
 
     struct Passo {
         const char *titulo, *chave;
+        bool janela;
     };
     const Passo passos[] = {
-        {"Lista (navegação, 100 planos)", "lista"},
-        {"Pesquisa (10% dos planos)", "pesquisa"},
-        {"Página de dados com gráfico", "dados"},
+        {"Lista (navegação, 100 planos)", "lista", true},
+        {"Pesquisa (10% dos planos)", "pesquisa", true},
+        {"Página de dados com gráfico", "dados", true},
+        {"Leitura de 100 atividades", "leitura100", false},
+        {"Leitura de 10.000 atividades", "leitura10000", false},
     };
-    std::printf("\n%-34s %10s %9s %8s %13s %12s\n", "Passo", "Janela ms", "SQL ms", "Razão", "+pintura ms",
-                "SQL bruto ms");
+    std::printf("\nEscala %g: milissegundos de CPU (mediana de 5) e razão ao driver\n", escala);
+    std::printf("%-30s %16s %16s %16s %9s\n", "Passo", "Janela", "+pintura", "TConsulta", "Driver");
     bool ok = true;
     for (const Passo &p : passos) {
         auto ms = [&](const char *tipo) {
-            return coletor.ms.value(QLatin1String(p.chave) + u'_' + QLatin1String(tipo));
+            return coletor.ms.value(QLatin1String(p.chave) + u'_' + QLatin1String(tipo), -1);
         };
-        const double r = ms("registro"), s = ms("sql"), pintura = ms("pintura"), bruto = ms("bruto");
-        const double razao = s > 0 ? r / s : 0;
-        const bool passou = r < 50 && pintura < 50 && razao < 1.5;
+        const double janela = ms("janela"), pintura = ms("pintura"), consulta = ms("consulta"), bruto = ms("bruto");
+        if (consulta < 0 || bruto < 0)
+            continue; // filtered out
+        auto celula = [bruto](double v) {
+            return v < 0 ? QStringLiteral("-") : QStringLiteral("%1 (%2x)").arg(v, 0, 'f', 3).arg(v / bruto, 0, 'f', 2);
+        };
+        // Goals: each step under 50 ms, painted too; the window within 1.5x
+        // of its statements; TConsulta within 1.3x of the driver.
+        bool passou = consulta <= 1.3 * bruto;
+        if (p.janela && janela >= 0)
+            passou = passou && janela < 50 && pintura < 50 && janela <= 1.5 * consulta;
         ok = ok && passou;
-        std::printf("%s %10.3f %9.3f %6.2fx %13.3f %11.3f%s\n",
-                    qPrintable(QString::fromUtf8(p.titulo).leftJustified(34)), r, s, razao, pintura, bruto,
-                    passou ? "" : "  <- fora da meta");
+        std::printf("%s %16s %16s %16s %9.3f%s\n", qPrintable(QString::fromUtf8(p.titulo).leftJustified(30)),
+                    qPrintable(celula(p.janela ? janela : -1)), qPrintable(celula(p.janela ? pintura : -1)),
+                    qPrintable(celula(consulta)), bruto, passou ? "" : "  <- fora da meta");
     }
-    std::printf("Metas: cada passo abaixo de 50 ms (também pintado); janela até 1,5x o SQL.\n"
-                "SQL: o mesmo texto pela camada de dados (TConsulta, valores normalizados); SQL bruto: pelo driver.\n");
+    std::printf("Metas: cada passo abaixo de 50 ms (também pintado); janela até 1,5x a TConsulta; TConsulta até "
+                "1,3x o driver.\nTConsulta: o mesmo texto pela camada de dados (valores normalizados); driver: "
+                "QSqlQuery preparada uma vez, valores como o driver os dá.\n");
 
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - lista"), sqlLista);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - pesquisa"), sqlPesquisa);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - gráfico de status"), sqlGrafico);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - gestores"), sqlGestores);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - leitura de atividades"), leitura10000);
     for (auto v : {ConsultasPlanejamento::Visibilidade::Departamento, ConsultasPlanejamento::Visibilidade::Selecionados,
                    ConsultasPlanejamento::Visibilidade::Proprios}) {
         TConsulta q;

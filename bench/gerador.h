@@ -2,25 +2,37 @@
 // Fills an embedded database (already built from the schema, without demo
 // data) with a planning data set whose size follows a scale factor. At scale
 // 1: 500 users, 40 departments, 2,000 plans, 20,000 objectives, 200,000
-// activities, plus points, grants and responsible users. Everything is
-// written in one transaction with prepared statements; the percentages are
-// left to the schema's triggers (activities go in before their objectives
-// enter the plans, so each percentage is computed once). An objective may be
-// held by more than one plan, as in real data.
+// activities, plus points, grants and responsible users; scale 10 has ten
+// times as many. Everything is written in one transaction with prepared
+// statements; the percentage triggers are set aside while loading and the
+// percentages computed in bulk by the same rule (calculaPercentuais), then
+// the triggers are put back. An objective may be held by more than one plan,
+// as in real data.
 //
 // Plan names carry one of ten themes in equal shares, so a search for one
 // theme ("LOGÍSTICA") matches 10% of the plans.
+//
+// Versao changes whenever the data set a scale gives changes: generated
+// databases are kept on disk under the scale and this number.
+#include "data/dm.h"
+#include "data/embedded/bancoembutido.h"
 #include "data/erros.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <QDate>
-#include <QDateTime>
+#include <QTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <random>
 #include <sqlite3.h>
 
 namespace Gerador {
+
+constexpr int Versao = 2;
 
 struct Totais {
     int usuarios = 0, departamentos = 0, planos = 0, objetivos = 0, atividades = 0, pontos = 0;
@@ -55,7 +67,15 @@ public:
         sqlite3_bind_text(m_st, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Comando &data(int n, const QDateTime &v) { return t(n, v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))); }
+    // A date-time as the embedded engine stores it (no time-zone look-up).
+    Comando &data(int n, QDate dia, QTime hora = QTime(0, 0))
+    {
+        char b[32];
+        const int tam = std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", dia.year(), dia.month(),
+                                      dia.day(), hora.hour(), hora.minute(), hora.second(), hora.msec());
+        sqlite3_bind_text(m_st, n, b, tam, SQLITE_TRANSIENT);
+        return *this;
+    }
 
     qint64 roda()
     {
@@ -80,6 +100,45 @@ inline void exec(sqlite3 *h, const char *sql)
         sqlite3_free(msg);
         throw ErroBanco(erro, QString::fromUtf8(sql));
     }
+}
+
+// The completion percentages of every objective in a plan and of every plan,
+// by the rule the triggers apply one row at a time (the objective from
+// vwPercentualObjetivoPlano, the plan the average of its objectives).
+inline void calculaPercentuais(sqlite3 *h)
+{
+    exec(h, "CREATE TEMP TABLE temp.velPercentual AS SELECT idPlanejamento, idObjetivo, vlPercentual "
+            "FROM vwPercentualObjetivoPlano");
+    exec(h, "CREATE UNIQUE INDEX temp.ixVelPercentual ON velPercentual (idPlanejamento, idObjetivo)");
+    exec(h, "UPDATE vltPlanejamentoObjetivo SET vlPercentual = IFNULL((SELECT V.vlPercentual FROM temp.velPercentual V "
+            "WHERE V.idPlanejamento = vltPlanejamentoObjetivo.idPlanejamento "
+            "AND V.idObjetivo = vltPlanejamentoObjetivo.idObjetivo), 0)");
+    exec(h, "DROP TABLE temp.velPercentual");
+    exec(h, "UPDATE vltPlanejamento SET vlPercentual = IFNULL((SELECT ROUND(AVG(PO.vlPercentual), 2) "
+            "FROM vltPlanejamentoObjetivo PO WHERE PO.idPlanejamento = vltPlanejamento.idPlanejamento), 0)");
+}
+
+// Compares the stored percentages of `amostra` objective-in-plan rows, and of
+// their plans, with the rule computed from scratch. Returns the rows that
+// differ (0 when the data set is consistent).
+inline int conferePercentuais(sqlite3 *h, int amostra)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QByteArrayLiteral(
+        "WITH A AS (SELECT idPlanejamento, idObjetivo, vlPercentual FROM vltPlanejamentoObjetivo "
+        "           ORDER BY (idPlanejamentoObjetivo * 7919) % 10007 LIMIT ") + QByteArray::number(amostra) + QByteArrayLiteral(") "
+        "SELECT (SELECT COUNT(*) FROM A WHERE A.vlPercentual IS NOT IFNULL((SELECT V.vlPercentual "
+        "        FROM vwPercentualObjetivoPlano V WHERE V.idPlanejamento = A.idPlanejamento "
+        "        AND V.idObjetivo = A.idObjetivo), 0)) + "
+        "       (SELECT COUNT(*) FROM vltPlanejamento P WHERE P.idPlanejamento IN (SELECT idPlanejamento FROM A) "
+        "        AND P.vlPercentual IS NOT IFNULL((SELECT ROUND(AVG(IFNULL(V.vlPercentual, 0)), 2) FROM vltPlanejamentoObjetivo PO "
+        "        LEFT JOIN vwPercentualObjetivoPlano V ON V.idPlanejamento = PO.idPlanejamento AND V.idObjetivo = PO.idObjetivo "
+        "        WHERE PO.idPlanejamento = P.idPlanejamento), 0))");
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw ErroBanco(QString::fromUtf8(sqlite3_errmsg(h)), QString::fromUtf8(sql));
+    const int diferentes = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return diferentes;
 }
 
 inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
@@ -114,9 +173,31 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
     if (status.isEmpty())
         throw ErroBanco(QStringLiteral("vltStatusAtividade não tem linhas."));
 
+    // A data set is thrown away, never repaired: no journal on disk and no
+    // syncs, and a page cache large enough to hold it.
+    exec(h, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA cache_size = -1048576; "
+            "PRAGMA temp_store = MEMORY");
     exec(h, "BEGIN");
+    QList<QByteArray> gatilhos;
     try {
-        const QDateTime registro(QDate(2024, 6, 1), QTime(8, 0));
+        // The percentage triggers work row by row; they are set aside while
+        // loading and the percentages computed at the end by their own rule.
+        {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(h, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                  "(name LIKE 'trAtividadePercentual%' OR name LIKE 'trPlanejamentoObjetivo%')",
+                               -1, &st, nullptr);
+            QList<QByteArray> nomes;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                nomes << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                gatilhos << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+            }
+            sqlite3_finalize(st);
+            for (const QByteArray &nome : std::as_const(nomes))
+                exec(h, ("DROP TRIGGER " + nome).constData());
+        }
+        const QDate registro(2024, 6, 1);
+        const QTime horaRegistro(8, 0);
         Comando empresa(h, "INSERT INTO tbgEmpresa (nmFantasia, nmRazaoSocial) VALUES (?1, ?2)");
         Comando filial(h, "INSERT INTO tbgFilial (nmFilial, idEmpresa) VALUES (?1, ?2)");
         Comando regional(h, "INSERT INTO tbgRegional (nmRegional) VALUES (?1)");
@@ -170,7 +251,7 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
                 objetivo.i(7, superior.toLongLong());
             else
                 objetivo.nulo(7);
-            return objetivo.i(8, umUsuario()).data(9, registro).i(10, chance(0.6) ? 1 : 0).roda();
+            return objetivo.i(8, umUsuario()).data(9, registro, horaRegistro).i(10, chance(0.6) ? 1 : 0).roda();
         };
         for (int o = 1; o <= institucionais; ++o)
             nivel1 << poeObjetivo(1, o, {});
@@ -209,8 +290,8 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
             plano
                 .t(1, QStringLiteral("PLANEJAMENTO %1 %2 Nº %3").arg(tema).arg(inicio.year()).arg(p + 1))
                 .t(2, QStringLiteral("Plano de %1 gerado para medição.").arg(tema.toLower()))
-                .data(3, QDateTime(inicio, QTime(0, 0))).data(4, QDateTime(inicio.addYears(1), QTime(0, 0)))
-                .i(5, chance(0.7) ? 1 : 0).data(6, registro.addDays(-ate(900))).i(7, umUsuario());
+                .data(3, inicio).data(4, inicio.addYears(1))
+                .i(5, chance(0.7) ? 1 : 0).data(6, registro.addDays(-ate(900)), horaRegistro).i(7, umUsuario());
             if (chance(0.9))
                 plano.i(8, regionais.at(ate(int(regionais.size()))));
             else
@@ -229,10 +310,10 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
             for (int k = 0; k < pontosPorPlano; ++k)
                 ponto.t(1, QStringLiteral("PONTO %1 DO PLANO %2").arg(k + 1).arg(id)).t(2, QStringLiteral("Justificativa"))
                     .i(3, 1 + ate(4)).i(4, nivel1.at(ate(int(nivel1.size())))).i(5, id)
-                    .data(6, registro).i(7, umUsuario()).roda();
+                    .data(6, registro, horaRegistro).i(7, umUsuario()).roda();
             if (acao)
                 ponto.t(1, QStringLiteral("Ponto De Ação Única")).t(2, QStringLiteral("Ponto de Ação Única"))
-                    .i(3, 6).i(4, 418).i(5, id).data(6, registro).i(7, umUsuario()).roda();
+                    .i(3, 6).i(4, 418).i(5, id).data(6, registro, horaRegistro).i(7, umUsuario()).roda();
             for (int k = 0; k < 2; ++k)
                 concessao.i(1, id).i(2, umUsuario()).roda();
 
@@ -247,13 +328,13 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
                     const QDate prevista = inicio.addDays(ate(300));
                     atividade.t(1, sub ? QStringLiteral("%1.1.%2").arg(k + 1).arg(a) : QStringLiteral("%1.%2").arg(k + 1).arg(a + 1))
                         .t(2, QStringLiteral("ATIVIDADE %1 DO OBJETIVO %2").arg(a + 1).arg(obj))
-                        .data(3, QDateTime(prevista, QTime(0, 0))).data(4, QDateTime(prevista.addDays(30 + ate(90)), QTime(0, 0)));
+                        .data(3, prevista).data(4, prevista.addDays(30 + ate(90)));
                     if (progresso > 0)
-                        atividade.data(5, QDateTime(prevista.addDays(ate(10)), QTime(0, 0)));
+                        atividade.data(5, prevista.addDays(ate(10)));
                     else
                         atividade.nulo(5);
                     if (st == 10)
-                        atividade.data(6, QDateTime(prevista.addDays(40 + ate(90)), QTime(0, 0)));
+                        atividade.data(6, prevista.addDays(40 + ate(90)));
                     else
                         atividade.nulo(6);
                     atividade.i(7, id).i(8, obj).i(9, st);
@@ -261,7 +342,7 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
                         atividade.i(10, primeira);
                     else
                         atividade.nulo(10);
-                    const qint64 idAtividade = atividade.i(11, progresso).data(12, registro).i(13, umUsuario()).roda();
+                    const qint64 idAtividade = atividade.i(11, progresso).data(12, registro, horaRegistro).i(13, umUsuario()).roda();
                     if (a == 0)
                         primeira = idAtividade;
                     responsavel.i(1, idAtividade).i(2, umUsuario()).roda();
@@ -270,15 +351,83 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
             }
             tot.pontos += pontosPorPlano + (acao ? 1 : 0);
         }
-        // Objectives enter the plans last: each percentage is computed once.
         for (const auto &l : std::as_const(ligacoes))
             planoObjetivo.i(1, l.first).i(2, l.second).roda();
+        calculaPercentuais(h);
+        for (const QByteArray &sql : std::as_const(gatilhos))
+            exec(h, sql.constData());
         exec(h, "COMMIT");
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
     return tot;
+}
+
+// Counts of a data set already on disk.
+inline Totais conta(sqlite3 *h)
+{
+    auto n = [h](const char *sql) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        return v;
+    };
+    Totais t;
+    t.usuarios = n("SELECT COUNT(*) FROM segUsuario");
+    t.departamentos = n("SELECT COUNT(*) FROM tbgDepartamento");
+    t.planos = n("SELECT COUNT(*) FROM vltPlanejamento");
+    t.objetivos = n("SELECT COUNT(*) FROM vltObjetivo");
+    t.atividades = n("SELECT COUNT(*) FROM vltAtividade");
+    t.pontos = n("SELECT COUNT(*) FROM vltPontoPlanejamento");
+    return t;
+}
+
+// The folder, under `raiz`, that keeps the data set of a scale.
+inline QString pastaEmCache(const QString &raiz, double escala)
+{
+    return QDir(raiz).filePath(QStringLiteral("planejamento-e%1-v%2").arg(escala).arg(Versao));
+}
+
+// Connects `dm` to the data set of `escala` kept under `raiz`, generating it
+// first when it is not there (`gerou` tells). A data set is generated in a
+// folder named with ".gerando" and renamed only when complete and checked,
+// so an interrupted run never leaves a partial one to be reused.
+inline Totais abreEmCache(TDMPai &dm, const QString &raiz, double escala, bool *gerou = nullptr)
+{
+    const QString pasta = pastaEmCache(raiz, escala);
+    TConfigConexao c;
+    c.dadosIniciais = TDadosIniciais::Nenhum;
+    c.database = QStringLiteral("velto_bench");
+    QString erro;
+    if (gerou)
+        *gerou = false;
+    if (!QFileInfo::exists(QDir(pasta).filePath(c.database + QStringLiteral(".sqlite")))) {
+        const QString temporaria = pasta + QStringLiteral(".gerando");
+        QDir(temporaria).removeRecursively();
+        c.pasta = temporaria;
+        c.duravel = false;
+        c.criacao = TCriacaoBanco::Permitida;
+        if (!dm.conecta(c, &erro))
+            throw ErroBanco(erro);
+        sqlite3 *h = TBancoEmbutido::handle(dm.banco());
+        gera(h, escala);
+        const int diferentes = conferePercentuais(h, 2000);
+        if (diferentes != 0)
+            throw ErroBanco(QStringLiteral("%1 percentuais diferem de vwPercentualObjetivoPlano.").arg(diferentes));
+        dm.fecha();
+        if (!QDir().rename(temporaria, pasta))
+            throw ErroBanco(QStringLiteral("Não foi possível renomear %1.").arg(temporaria));
+        if (gerou)
+            *gerou = true;
+    }
+    c.pasta = pasta;
+    c.duravel = true;
+    c.criacao = TCriacaoBanco::SoPrimeiroInicio;
+    if (!dm.conecta(c, &erro))
+        throw ErroBanco(erro);
+    return conta(TBancoEmbutido::handle(dm.banco()));
 }
 
 } // namespace Gerador

@@ -17,6 +17,7 @@
 
 int main(int argc, char **argv)
 {
+    TRelogio::fixaFusoDoSistema();
     QCoreApplication app(argc, argv);
     double escala = 1;
     QString pasta = QStringLiteral("bench-dados"), banco = QStringLiteral("velto_bench");
@@ -63,6 +64,9 @@ int main(int argc, char **argv)
     t.start();
     try {
         const Gerador::Totais tot = Gerador::gera(TBancoEmbutido::handle(dm.banco()), escala);
+        const int diferentes = Gerador::conferePercentuais(TBancoEmbutido::handle(dm.banco()), 2000);
+        if (diferentes != 0)
+            throw ErroBanco(QStringLiteral("%1 percentuais diferem de vwPercentualObjetivoPlano.").arg(diferentes));
         std::printf("%s: %d usuários, %d departamentos, %d planos, %d objetivos, %d atividades, %d pontos em %.1f s\n",
                     qPrintable(QDir(pasta).absoluteFilePath(banco + QStringLiteral(".sqlite"))), tot.usuarios,
                     tot.departamentos, tot.planos, tot.objetivos, tot.atividades, tot.pontos, t.elapsed() / 1000.0);

@@ -3,11 +3,13 @@
 #include "app/principal.h"
 #include "data/dm.h"
 #include "data/geral.h"
+#include "data/servicos.h"
 
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
+    TRelogio::fixaFusoDoSistema();
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
     QApplication::setOrganizationName(QStringLiteral("Zeduvuzovov"));

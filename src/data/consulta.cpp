@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <vector>
+
 TConsulta::TConsulta() = default;
 
 TConsulta::TConsulta(const QString &sql)
@@ -18,13 +20,18 @@ TConsulta::TConsulta(const QString &sql)
 
 TConsulta &TConsulta::sql(const QString &texto)
 {
-    m_linhas = QStringList{texto};
+    m_texto = texto.isNull() ? QStringLiteral("") : texto; // null: no line yet
     return *this;
 }
 
+// The text is kept joined, as it is asked for at every run.
 TConsulta &TConsulta::add(const QString &linha)
 {
-    m_linhas.append(linha);
+    if (!m_texto.isNull())
+        m_texto += u'\n';
+    m_texto += linha;
+    if (m_texto.isNull())
+        m_texto = QStringLiteral("");
     return *this;
 }
 
@@ -40,7 +47,7 @@ TConsulta &TConsulta::bind(const QString &nome, const QVariant &valor)
 TConsulta &TConsulta::limpa()
 {
     fecha();
-    m_linhas.clear();
+    m_texto = QString();
     m_valores.clear();
     return *this;
 }
@@ -71,7 +78,7 @@ QVariant TConsulta::normaliza(const QVariant &valor)
     // yyyy-MM-dd[( |T)HH:mm[:ss[.z[z[z]]]]]; anything else stays as it is.
     if (valor.typeId() != QMetaType::QString)
         return valor;
-    const QString s = valor.toString();
+    const QString &s = *static_cast<const QString *>(valor.constData());
     const qsizetype n = s.size();
     if (n < 10 || n > 23 || s.at(4) != u'-' || s.at(7) != u'-')
         return valor;
@@ -104,11 +111,28 @@ QVariant TConsulta::normaliza(const QVariant &valor)
             }
         }
     }
+    // A local date-time asks the C library for the zone's offset when it is
+    // built, which costs more than reading the row it came from; the last
+    // moments converted are kept in a small table indexed by the moment.
+    struct Lembrado {
+        quint64 chave = 0;
+        QDateTime momento;
+    };
+    static constexpr int TamanhoMemoria = 4096;
+    thread_local std::vector<Lembrado> memoria(TamanhoMemoria);
+    // Every field as parsed (two digits may hold up to 99): one key per text.
+    const quint64 chave = (quint64(1) << 63) | quint64(ano) << 45 | quint64(mes) << 38 | quint64(dia) << 31
+        | quint64(hora) << 24 | quint64(minuto) << 17 | quint64(segundo) << 10 | quint64(ms);
+    Lembrado &lembrado = memoria[(chave * 0x9E3779B97F4A7C15ull) >> 52];
+    if (lembrado.chave == chave)
+        return lembrado.momento;
     const QDate d(ano, mes, dia);
     const QTime t(hora, minuto, segundo, ms);
     if (!d.isValid() || !t.isValid())
         return valor;
-    return QDateTime(d, t);
+    lembrado.momento = QDateTime(d, t);
+    lembrado.chave = chave;
+    return lembrado.momento;
 }
 
 void TConsulta::prepara()
@@ -122,28 +146,37 @@ void TConsulta::prepara()
         QString sql;
         QStringList marcadores;
     };
-    static QHash<QString, Traduzida> cache;
-    const QString original = texto();
-    const QString chave = (dm->dialeto().embutido() ? QStringLiteral("E\n") : QStringLiteral("S\n")) + original;
-    auto it = cache.constFind(chave);
-    if (it == cache.constEnd()) {
-        if (cache.size() > 1000)
-            cache.clear();
-        const QString traduzida = dm->dialeto().traduz(original);
-        it = cache.insert(chave, {traduzida, TDialeto::marcadores(traduzida)});
+    static QHash<QString, Traduzida> cache[2];
+    QHash<QString, Traduzida> &doMotor = cache[dm->dialeto().embutido() ? 0 : 1];
+    auto it = doMotor.constFind(m_texto);
+    if (it == doMotor.constEnd()) {
+        if (doMotor.size() > 1000)
+            doMotor.clear();
+        const QString traduzida = dm->dialeto().traduz(m_texto);
+        it = doMotor.insert(m_texto, {traduzida, TDialeto::marcadores(traduzida)});
     }
     const QString &sql = it->sql;
-    m_registro.clear();
-    m_q = QSqlQuery(dm->banco());
-    m_q.setForwardOnly(m_soAvanco);
-    if (!m_q.prepare(sql))
-        throw ErroBanco(m_q.lastError().text(), sql);
+    // The same text again on the same connection (a window refreshing its
+    // list) keeps the prepared statement; only the values are bound again.
+    const bool reaproveita = m_geracao == dm->geracao() && m_q.isForwardOnly() == m_soAvanco
+        && m_preparado == sql && !m_preparado.isNull();
+    if (!reaproveita) {
+        m_registro.clear();
+        m_preparado = QString();
+        m_q = QSqlQuery(dm->banco());
+        m_q.setForwardOnly(m_soAvanco);
+        if (!m_q.prepare(sql))
+            throw ErroBanco(m_q.lastError().text(), sql);
+        m_preparado = sql;
+        m_geracao = dm->geracao();
+    }
     // Bind only the names that occur in the text; Qt ignores the rest but a
     // missing value would silently become null.
     for (const QString &nome : it->marcadores) {
-        if (!m_valores.contains(nome))
+        const auto valor = m_valores.constFind(nome);
+        if (valor == m_valores.constEnd())
             throw ErroBanco(QStringLiteral("Parâmetro sem valor: :%1").arg(nome), sql);
-        m_q.bindValue(QLatin1Char(':') + nome, paraBanco(m_valores.value(nome)));
+        m_q.bindValue(QLatin1Char(':') + nome, paraBanco(*valor));
     }
 }
 

@@ -25,8 +25,7 @@ public:
     TConsulta &bind(const QString &nome, const QVariant &valor);
     TConsulta &limpa();                     // text and values
 
-    QString texto() const { return m_linhas.join(u'\n'); }
-    QStringList linhas() const { return m_linhas; }
+    const QString &texto() const { return m_texto; }
     const QVariantMap &valores() const { return m_valores; }
 
     // Runs the statement; abre() for reads (positioned before the first row).
@@ -39,6 +38,9 @@ public:
 
     QVariant valor(const QString &coluna) const;
     QVariant valor(int indice) const;
+    // The value as the driver gives it, not yet normalised (for holders of
+    // many rows that convert a value only when it is used).
+    QVariant valorBruto(int indice) const { return m_q.value(indice); }
     QSqlRecord registro() const;
     int linhasAfetadas() const;
 
@@ -48,6 +50,8 @@ public:
 
     // Converts a value read from the database into its natural Qt type: the
     // embedded engine stores date-times as text "yyyy-MM-dd HH:mm:ss.zzz".
+    // The last date-times converted are remembered (a local date-time costs
+    // a time-zone look-up to build, and lists repeat the same moments).
     static QVariant normaliza(const QVariant &valor);
     // Converts a value to be bound into what the engine stores.
     static QVariant paraBanco(const QVariant &valor);
@@ -55,9 +59,13 @@ public:
 private:
     void prepara();
 
-    QStringList m_linhas;
+    QString m_texto;
     QVariantMap m_valores;
     QSqlQuery m_q;
     mutable QSqlRecord m_registro;
     bool m_soAvanco = true;
+    // What m_q was prepared with; the same text on the same connection runs
+    // again without a new prepare.
+    QString m_preparado;
+    quint64 m_geracao = 0;
 };

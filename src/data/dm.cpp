@@ -11,6 +11,7 @@
 
 namespace {
 TDMPai *g_instancia = nullptr;
+quint64 g_geracao = 0;
 }
 
 TDMPai::TDMPai(QObject *parent)
@@ -50,6 +51,7 @@ void TDMPai::fecha()
     if (db.isOpen())
         db.close();
     m_emTransacao = false;
+    m_geracao = ++g_geracao;
 }
 
 QString TDMPai::textoConexaoOdbc(const TConfigConexao &c)
@@ -105,6 +107,7 @@ bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
         fecha();
         return false;
     }
+    m_geracao = ++g_geracao;
     return true;
 }
 

@@ -68,6 +68,9 @@ public:
     bool conecta(const TConfigConexao &config, QString *erro);
     void fecha();
     bool conectado() const;
+    // Changes whenever the connection is opened or closed (across every data
+    // module), so a statement prepared on an earlier connection is never reused.
+    quint64 geracao() const { return m_geracao; }
 
     QSqlDatabase banco() const;
     const TDialeto &dialeto() const { return m_dialeto; }
@@ -113,6 +116,7 @@ private:
     const TRelogio *m_relogio = nullptr;
     bool m_emTransacao = false;
     TextoProcedimento m_textoProcedimento;
+    quint64 m_geracao = 0;
 };
 
 class TDM : public TDMPai {

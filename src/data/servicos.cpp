@@ -1,5 +1,7 @@
 #include "data/servicos.h"
 
+#include <QFileInfo>
+
 QDateTime TRelogio::agora() const
 {
     if (m_fixo.isValid())
@@ -25,4 +27,12 @@ void TRelogio::avanca(qint64 milissegundos)
         m_fixo = m_fixo.addMSecs(milissegundos);
     else
         m_deslocamentoMs += milissegundos;
+}
+
+void TRelogio::fixaFusoDoSistema()
+{
+#if defined(Q_OS_LINUX)
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+#endif
 }

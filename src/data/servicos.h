@@ -50,6 +50,14 @@ public:
     void avanca(qint64 milissegundos);
     qint64 deslocamento() const { return m_deslocamentoMs; }
 
+    // Called at the top of main(), before the application object and its
+    // threads exist. With TZ unset the C library looks at /etc/localtime on
+    // disk at every local date-time Qt builds (one file-system call per date
+    // read from the database); TZ naming that same file makes it read once.
+    // The zone is the same; a change of the machine's zone is then seen at
+    // the next start. Does nothing when TZ is set or the file is missing.
+    static void fixaFusoDoSistema();
+
 private:
     qint64 m_deslocamentoMs = 0;
     QDateTime m_fixo;

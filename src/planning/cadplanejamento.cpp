@@ -165,21 +165,26 @@ void TfrmCadPlanejamento::SetVisible()
 {
     // The widths are the minimum; a column widens to show a whole date,
     // percentage or title in the grid's own font.
-    const QFontMetrics fm = dbg->fontMetrics(), fmTitulo = dbg->horizontalHeader()->fontMetrics();
-    auto largura = [&](int minima, const QString &titulo, const QString &amostra) {
-        return qMax(minima, qMax(fm.horizontalAdvance(amostra), fmTitulo.horizontalAdvance(titulo)) + 14);
-    };
-    const QString data = QStringLiteral("00/00/0000");
+    const QFont fonte = dbg->font(), fonteTitulo = dbg->horizontalHeader()->font();
+    if (m_larguras.isEmpty() || fonte != m_fonteLarguras || fonteTitulo != m_fonteTituloLarguras) {
+        const QFontMetrics fm(fonte), fmTitulo(fonteTitulo);
+        auto largura = [&](int minima, const QString &titulo, const QString &amostra) {
+            return qMax(minima, qMax(fm.horizontalAdvance(amostra), fmTitulo.horizontalAdvance(titulo)) + 14);
+        };
+        const QString data = QStringLiteral("00/00/0000");
+        m_larguras = {largura(70, QStringLiteral("Dt. Início"), data), largura(70, QStringLiteral("Dt. Fim"), data),
+                      largura(60, QStringLiteral("Percentual"), QStringLiteral("100,00%")),
+                      largura(40, QStringLiteral("Atual"), QStringLiteral("NÃO")),
+                      largura(70, QStringLiteral("Dt. Registro"), data)};
+        m_fonteLarguras = fonte;
+        m_fonteTituloLarguras = fonteTitulo;
+    }
     AdicionaColuna(QStringLiteral("nmPlanejamento"), QStringLiteral("Planejamento"), 400);
-    AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), largura(70, QStringLiteral("Dt. Início"), data),
-                   TDateColumn);
-    AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), largura(70, QStringLiteral("Dt. Fim"), data),
-                   TDateColumn);
-    AdicionaColuna(QStringLiteral("vlPercentual"), QStringLiteral("Percentual"),
-                   largura(60, QStringLiteral("Percentual"), QStringLiteral("100,00%")), TFloatColumn);
-    AdicionaColuna(QStringLiteral("Atual"), QStringLiteral("Atual"), largura(40, QStringLiteral("Atual"), QStringLiteral("NÃO")));
-    AdicionaColuna(QStringLiteral("DtRegistroTela"), QStringLiteral("Dt. Registro"),
-                   largura(70, QStringLiteral("Dt. Registro"), data));
+    AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), m_larguras.at(0), TDateColumn);
+    AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), m_larguras.at(1), TDateColumn);
+    AdicionaColuna(QStringLiteral("vlPercentual"), QStringLiteral("Percentual"), m_larguras.at(2), TFloatColumn);
+    AdicionaColuna(QStringLiteral("Atual"), QStringLiteral("Atual"), m_larguras.at(3));
+    AdicionaColuna(QStringLiteral("DtRegistroTela"), QStringLiteral("Dt. Registro"), m_larguras.at(4));
 }
 
 void TfrmCadPlanejamento::preencheParametros(TProcedimento &sp)

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/cadspmestredetalhe.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -125,4 +126,8 @@ private:
                        QComboBox *cbb, TConsulta &consulta);
 
     QHash<QComboBox *, QList<QPair<QString, int>>> m_itensListas;
+    // The list's column widths, measured for the grid's fonts (a list opens
+    // often; measuring text is a good part of choosing its columns).
+    QList<int> m_larguras;
+    QFont m_fonteLarguras, m_fonteTituloLarguras;
 };

@@ -224,6 +224,18 @@ void TfrmCad_SP::AbreQRY(bool PreencherCampos)
     QRY.fecha();
 }
 
+void TfrmCad_SP::MostraColunas()
+{
+    dbg->iniciaColunas();
+    try {
+        SetVisible();
+    } catch (...) {
+        dbg->terminaColunas();
+        throw;
+    }
+    dbg->terminaColunas();
+}
+
 void TfrmCad_SP::MostraQtd()
 {
     lblQtdResultado->setText(QStringLiteral("Qtd.: ") + QString::number(QtdLinhas()));
@@ -253,7 +265,7 @@ void TfrmCad_SP::FormShow()
     Operacao(TOperacao::b);
     AbreQRY(false);
     lblQtdResultado->clear();
-    SetVisible();
+    MostraColunas();
     pnlBaixo->setVisible(Secundaria);
     EdtTextoLocaliza->setFocus();
 }
@@ -273,7 +285,7 @@ void TfrmCad_SP::btnLocalizaClick()
     }
     MostraQtd();
     Op = TOperacao::b;
-    SetVisible();
+    MostraColunas();
 }
 
 void TfrmCad_SP::tbsListaShow()
@@ -574,7 +586,7 @@ void TfrmCad_SP::tbtExcluiClick()
             } else {
                 AbreQRY(true);
                 MostraQtd();
-                SetVisible();
+                MostraColunas();
             }
         } catch (const ErroConflito &c) {
             m_linhaLida.reset();
@@ -594,7 +606,7 @@ void TfrmCad_SP::AposGravar()
 {
     AbreQRY(true); // the list shows the saved record
     MostraQtd();
-    SetVisible();
+    MostraColunas();
     Op = TOperacao::b;
     HabilitaDados(false);
     TfrmCad::tbtGravaClick(); // browse button state

@@ -133,6 +133,8 @@ protected:
 
     // --- steps of the form ---
     void FormShow() override;
+    // Runs SetVisible with the grid's column changes shown at once, at its end.
+    void MostraColunas();
     // Runs MontaQry and opens the list (grid columns reset; SetVisible not run).
     void AbreQRY(bool PreencherCampos);
     void MostraQtd();

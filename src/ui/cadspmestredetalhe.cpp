@@ -126,7 +126,7 @@ void TfrmCad_SPMestreDetalhe::AposGravar()
 {
     AbreQRY(true);
     MostraQtd();
-    SetVisible();
+    MostraColunas();
     Op = TOperacao::b;
     TfrmCad::tbtGravaClick(); // browse button state
     // The saved record, read-only, with its detail pages (for the new key after an insert).

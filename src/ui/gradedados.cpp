@@ -17,20 +17,21 @@
 void TModeloGrade::carrega(TConsulta &consulta)
 {
     QStringList campos;
-    QVector<QVariantList> linhas;
+    QVector<QVariant> valores;
     const QSqlRecord rec = consulta.registro();
-    for (int i = 0; i < rec.count(); ++i)
+    const int n = rec.count();
+    for (int i = 0; i < n; ++i)
         campos << rec.fieldName(i);
+    int linhas = 0;
     while (consulta.proximo()) {
-        QVariantList linha;
-        linha.reserve(campos.size());
-        for (int i = 0; i < campos.size(); ++i)
-            linha << consulta.valor(i);
-        linhas << linha;
+        for (int i = 0; i < n; ++i)
+            valores.append(consulta.valorBruto(i));
+        ++linhas;
     }
     beginResetModel();
     m_campos = campos;
-    m_linhas = linhas;
+    m_valores = std::move(valores);
+    m_qtdLinhas = linhas;
     m_colunas.clear(); // chosen for the previous result
     endResetModel();
 }
@@ -39,16 +40,50 @@ void TModeloGrade::limpa()
 {
     beginResetModel();
     m_campos.clear();
-    m_linhas.clear();
+    m_valores.clear();
+    m_qtdLinhas = 0;
     m_colunas.clear();
     endResetModel();
 }
 
+const QVariant &TModeloGrade::celula(int linha, int campo) const
+{
+    QVariant &v = m_valores[qsizetype(linha) * m_campos.size() + campo];
+    if (v.typeId() == QMetaType::QString) {
+        QVariant normal = TConsulta::normaliza(v);
+        if (normal.typeId() != QMetaType::QString)
+            v = std::move(normal);
+    }
+    return v;
+}
+
 void TModeloGrade::limpaColunas()
 {
+    if (m_emLote) {
+        if (!m_resetAberto) {
+            beginResetModel();
+            m_resetAberto = true;
+        }
+        m_colunas.clear();
+        return;
+    }
     beginResetModel();
     m_colunas.clear();
     endResetModel();
+}
+
+void TModeloGrade::iniciaLote()
+{
+    m_emLote = true;
+}
+
+void TModeloGrade::terminaLote()
+{
+    m_emLote = false;
+    if (m_resetAberto) {
+        m_resetAberto = false;
+        endResetModel();
+    }
 }
 
 bool TModeloGrade::adicionaColuna(const QString &campo, const QString &titulo, int largura,
@@ -57,9 +92,26 @@ bool TModeloGrade::adicionaColuna(const QString &campo, const QString &titulo, i
     const int i = indiceCampo(campo);
     if (i < 0)
         return false;
-    beginResetModel();
+    if (m_emLote) {
+        if (!m_resetAberto) {
+            beginResetModel();
+            m_resetAberto = true;
+        }
+        m_colunas.append({i, titulo, largura, formato});
+        return true;
+    }
+    if (m_colunas.isEmpty()) { // every field was showing: a new set of columns
+        beginResetModel();
+        m_colunas.append({i, titulo, largura, formato});
+        endResetModel();
+        return true;
+    }
+    // One more column at the end: the rows, the selection and the other
+    // columns stay as they are.
+    const int c = int(m_colunas.size());
+    beginInsertColumns({}, c, c);
     m_colunas.append({i, titulo, largura, formato});
-    endResetModel();
+    endInsertColumns();
     return true;
 }
 
@@ -73,7 +125,7 @@ int TModeloGrade::indiceCampo(const QString &campo) const
 
 int TModeloGrade::rowCount(const QModelIndex &pai) const
 {
-    return pai.isValid() ? 0 : int(m_linhas.size());
+    return pai.isValid() ? 0 : m_qtdLinhas;
 }
 
 int TModeloGrade::columnCount(const QModelIndex &pai) const
@@ -98,9 +150,9 @@ int TModeloGrade::larguraColuna(int c) const
 QVariant TModeloGrade::valor(int linha, const QString &campo) const
 {
     const int i = indiceCampo(campo);
-    if (linha < 0 || linha >= m_linhas.size() || i < 0)
+    if (linha < 0 || linha >= m_qtdLinhas || i < 0)
         return {};
-    return m_linhas.at(linha).at(i);
+    return celula(linha, i);
 }
 
 QString TModeloGrade::formata(const QVariant &valor, TFormatoColunaDbGrid formato)
@@ -135,10 +187,10 @@ QString TModeloGrade::formata(const QVariant &valor, TFormatoColunaDbGrid format
 
 QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
 {
-    if (!indice.isValid() || indice.row() >= m_linhas.size() || indice.column() >= columnCount())
+    if (!indice.isValid() || indice.row() >= m_qtdLinhas || indice.column() >= columnCount())
         return {};
     const Coluna c = coluna(indice.column());
-    const QVariant &v = m_linhas.at(indice.row()).at(c.campo);
+    const QVariant &v = celula(indice.row(), c.campo);
     switch (papel) {
     case Qt::DisplayRole:
         return formata(v, c.formato);
@@ -254,6 +306,7 @@ TGradeDados::TGradeDados(QWidget *pai) : QTableView(pai), m_modelo(new TModeloGr
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { aplicaLarguras(); });
+    connect(m_modelo, &QAbstractItemModel::columnsInserted, this, [this] { aplicaLarguras(); });
 }
 
 void TGradeDados::carrega(TConsulta &consulta)
@@ -271,15 +324,35 @@ void TGradeDados::limpaColunas()
 {
     const int linha = linhaAtual();
     m_modelo->limpaColunas();
+    if (!m_colunasEmLote)
+        selecionaLinha(linha);
+}
+
+void TGradeDados::iniciaColunas()
+{
+    m_colunasEmLote = true;
+    m_linhaLote = linhaAtual();
+    m_modelo->iniciaLote();
+}
+
+void TGradeDados::terminaColunas()
+{
+    m_colunasEmLote = false;
+    m_modelo->terminaLote();
+    const int linha = m_linhaLote;
     selecionaLinha(linha);
 }
 
 void TGradeDados::adicionaColuna(const QString &campo, const QString &titulo, int largura,
                                  TFormatoColunaDbGrid formato)
 {
+    if (m_colunasEmLote) {
+        m_modelo->adicionaColuna(campo, titulo, largura, formato);
+        return;
+    }
     const int linha = linhaAtual();
     m_modelo->adicionaColuna(campo, titulo, largura, formato);
-    selecionaLinha(linha);
+    selecionaLinha(linha); // a whole-row selection takes the new column too
 }
 
 // Columns with a width take it at once. Sizing the others to their contents

@@ -10,8 +10,10 @@
 class QSortFilterProxyModel;
 class TConsulta;
 
-// The rows of one query, read whole (values normalised by TConsulta), and the
-// columns a window chose to show. Without chosen columns every field shows,
+// The rows of one query, read whole as the driver gives them; a value is
+// normalised (TConsulta::normaliza) the first time it is used, so a list pays
+// only for the cells shown, sorted or asked for. Holds the columns a window
+// chose to show. Without chosen columns every field shows,
 // titled by its name; once AdicionaColuna is called only the added columns
 // show, in the order added.
 class TModeloGrade : public QAbstractTableModel {
@@ -32,6 +34,10 @@ public:
     void carrega(TConsulta &consulta);
     void limpa();
     void limpaColunas();
+    // Column changes between iniciaLote() and terminaLote() reach the views
+    // as one reset (a window choosing its columns one by one).
+    void iniciaLote();
+    void terminaLote();
     // False when the field is not in the result.
     bool adicionaColuna(const QString &campo, const QString &titulo, int largura, TFormatoColunaDbGrid formato);
 
@@ -50,10 +56,14 @@ public:
 
 private:
     Coluna coluna(int c) const;
+    const QVariant &celula(int linha, int campo) const;
 
     QStringList m_campos;
-    QVector<QVariantList> m_linhas;
+    int m_qtdLinhas = 0;
+    // Row after row, m_campos.size() values each; normalised in place when read.
+    mutable QVector<QVariant> m_valores;
     QVector<Coluna> m_colunas;
+    bool m_emLote = false, m_resetAberto = false;
 };
 
 // The list grid of the record forms: a sortable table over TModeloGrade with
@@ -69,6 +79,9 @@ public:
     void limpa();
     // Back to all fields, each under its own name (before the window sets columns).
     void limpaColunas();
+    // Between these the columns chosen reach the view at once, at the end.
+    void iniciaColunas();
+    void terminaColunas();
     void adicionaColuna(const QString &campo, const QString &titulo, int largura,
                         TFormatoColunaDbGrid formato) override;
 
@@ -95,4 +108,6 @@ private:
     TModeloGrade *m_modelo;
     QSortFilterProxyModel *m_ordem;
     bool m_ajustePendente = false;
+    bool m_colunasEmLote = false;
+    int m_linhaLote = -1; // current row when iniciaColunas() was called
 };

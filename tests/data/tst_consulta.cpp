@@ -194,6 +194,64 @@ private slots:
         QCOMPARE(TConsulta::normaliza(QStringLiteral("2024-13-45")).typeId(), int(QMetaType::QString));
         QCOMPARE(TConsulta::normaliza(QStringLiteral("1234-56")).typeId(), int(QMetaType::QString));
     }
+
+    // Converted moments are remembered: each text, asked twice and after
+    // others like it, still gives its own moment or stays text.
+    void normalizaLembraSemConfundir()
+    {
+        const QList<QPair<QString, QVariant>> casos{
+            {QStringLiteral("2024-02-29 10:00:00.000"), QDateTime(QDate(2024, 2, 29), QTime(10, 0))},
+            {QStringLiteral("2023-02-29 10:00:00.000"), QStringLiteral("2023-02-29 10:00:00.000")},
+            {QStringLiteral("2024-02-29"), QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+            {QStringLiteral("2024-02-29 00:00"), QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+            {QStringLiteral("2024-02-29T10:00:00.5"), QDateTime(QDate(2024, 2, 29), QTime(10, 0, 0, 500))},
+            {QStringLiteral("2024-02-29 10:00:00.05"), QDateTime(QDate(2024, 2, 29), QTime(10, 0, 0, 50))},
+            {QStringLiteral("2024-02-29 24:00:00.000"), QStringLiteral("2024-02-29 24:00:00.000")},
+            {QStringLiteral("2024-17-01 10:00:00.000"), QStringLiteral("2024-17-01 10:00:00.000")},
+            {QStringLiteral("2024-01-99"), QStringLiteral("2024-01-99")},
+            {QStringLiteral("9999-12-31 23:59:59.999"), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999))},
+        };
+        for (int vez = 0; vez < 3; ++vez)
+            for (const auto &[texto, esperado] : casos) {
+                const QVariant v = TConsulta::normaliza(texto);
+                QVERIFY2(v.typeId() == esperado.typeId() && v == esperado, qPrintable(texto));
+            }
+    }
+
+    // A statement run again by the same object binds its new values; after
+    // the connection is opened again it is prepared again.
+    void mesmaConsultaDeNovo()
+    {
+        TAmbienteTeste amb({.demo = false});
+        amb.sql(QString::fromUtf8(Nomes));
+        TConsulta q;
+        auto le = [&q](int id) {
+            q.limpa();
+            q.add(QStringLiteral("SELECT nmRegional FROM tbgRegional WITH (NOLOCK)"))
+                .add(QStringLiteral("WHERE idRegional = :id"))
+                .bind(QStringLiteral("id"), id);
+            q.abre();
+            const QString nome = q.proximo() ? q.valor(QStringLiteral("nmRegional")).toString() : QString();
+            q.fecha();
+            return nome;
+        };
+        QCOMPARE(le(4), QStringLiteral("Educação"));
+        QCOMPARE(le(11), QStringLiteral("Turma A"));
+        QCOMPARE(le(99), QString());
+        QString erro;
+        QVERIFY2(amb.dm().conecta(amb.dm().config(), &erro), qPrintable(erro));
+        QCOMPARE(le(5), QStringLiteral("Clínica O'Brien"));
+        amb.dm().fecha();
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, le(5));
+        QVERIFY2(amb.dm().conecta(amb.dm().config(), &erro), qPrintable(erro));
+        QCOMPARE(le(4), QStringLiteral("Educação"));
+        // Another text on the same object.
+        q.limpa();
+        q.sql(QStringLiteral("SELECT COUNT(*) AS n FROM tbgRegional WHERE idRegional BETWEEN :id AND 13")).bind(QStringLiteral("id"), 11);
+        q.abre();
+        QVERIFY(q.proximo());
+        QCOMPARE(q.valor(QStringLiteral("n")).toInt(), 3);
+    }
 };
 
 QTEST_MAIN(TstConsulta)
