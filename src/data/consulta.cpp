@@ -166,7 +166,7 @@ void TConsulta::prepara()
         m_q = QSqlQuery(dm->banco());
         m_q.setForwardOnly(m_soAvanco);
         if (!m_q.prepare(sql))
-            throw ErroBanco(m_q.lastError().text(), sql);
+            throw ErroBanco(dm->textoErro(m_q.lastError()), sql);
         m_preparado = sql;
         m_geracao = dm->geracao();
     }
@@ -184,7 +184,7 @@ void TConsulta::abre()
 {
     prepara();
     if (!m_q.exec())
-        throw ErroBanco(m_q.lastError().text(), m_q.lastQuery());
+        throw ErroBanco(DM()->textoErro(m_q.lastError()), m_q.lastQuery());
 }
 
 void TConsulta::executa()

@@ -4,6 +4,7 @@
 // held by a second SQLite connection.
 #include "ambiente.h"
 
+#include "data/consulta.h"
 #include "data/embedded/bancoembutido.h"
 #include "data/erros.h"
 #include "data/pastaconfig.h"
@@ -358,6 +359,12 @@ private slots:
         try {
             amb.sql(QStringLiteral("UPDATE vltStatusAtividade SET nmStatusAtividade = nmStatusAtividade"));
             QFAIL("the script ran on a locked file");
+        } catch (const ErroBanco &e) {
+            QCOMPARE(e.mensagem(), emUso);
+        }
+        try {
+            TConsulta(QStringLiteral("SELECT COUNT(*) FROM vltStatusAtividade")).abre();
+            QFAIL("the query ran on a locked file");
         } catch (const ErroBanco &e) {
             QCOMPARE(e.mensagem(), emUso);
         }
