@@ -94,6 +94,8 @@ void TfrmCadObjetivo::montaPaginaObjetivo()
     edtDtInicio->setObjectName(QStringLiteral("edtDtInicio"));
     edtDtFim = new TDataEdit(p);
     edtDtFim->setObjectName(QStringLiteral("edtDtFim"));
+    for (TDataEdit *d : {edtDtInicio, edtDtFim})
+        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     chkInativo = new QCheckBox(QStringLiteral("Objetivo Inativo"), p);
     chkInativo->setObjectName(QStringLiteral("chkInativo"));
     cbbTipoObjetivo = new QComboBox(p);

@@ -171,6 +171,8 @@ void TfrmEditaObjetivo::montaTela()
     edtDtInicio->setObjectName(QStringLiteral("edtDtInicio"));
     edtDtFim = new TDataEdit(p);
     edtDtFim->setObjectName(QStringLiteral("edtDtFim"));
+    for (TDataEdit *d : {edtDtInicio, edtDtFim})
+        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     edtNome = new QLineEdit(p);
     edtNome->setObjectName(QStringLiteral("edtNome"));
     edtNome->setMaxLength(150);

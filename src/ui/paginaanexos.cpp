@@ -251,9 +251,10 @@ void TPaginaAnexos::lvAnexosDblClick()
         m_anexos.baixa(armazenado, pasta);
     } catch (const ErroVelto &e) {
         termina();
-        s.MSG_OK(QStringLiteral("Erro: ") + classeDoErro(e) + QStringLiteral(" | Mensagem: ") + e.mensagem()
-                     + u'.',
-                 true);
+        QString mensagem = e.mensagem();
+        while (mensagem.endsWith(u'.'))
+            mensagem.chop(1);
+        s.MSG_OK(QStringLiteral("Erro: ") + classeDoErro(e) + QStringLiteral(" | Mensagem: ") + mensagem + u'.', true);
         return;
     }
     termina();
