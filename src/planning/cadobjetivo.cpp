@@ -20,7 +20,6 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -54,6 +53,9 @@ TfrmCadObjetivo::TfrmCadObjetivo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
 
     connect(pgcDados, &QTabWidget::currentChanged, this, [this] { protegido([this] { paginaMostrada(); }); });
     connect(tbsAnexos, &TPaginaAnexos::processamentoAlterado, this, &TfrmCadObjetivo::processamentoAlterado);
+    // Closing asked for during a transfer happens once the transfer's handler is over.
+    connect(tbsAnexos, &TPaginaAnexos::fechamentoPronto, this, [this] { done(QDialog::Rejected); },
+            Qt::QueuedConnection);
     connect(cbbTipoObjetivo, &QComboBox::currentIndexChanged, this, [this] { protegido([this] { AlteraTipo(); }); });
     resize(860, 600);
 }
@@ -404,8 +406,6 @@ void TfrmCadObjetivo::processamentoAlterado(bool emProcesso)
     PGC->tabBar()->setEnabled(!emProcesso);
     pgcDados->tabBar()->setEnabled(!emProcesso);
     dbg->setEnabled(!emProcesso);
-    if (!emProcesso && tbsAnexos->fechamentoPedido())
-        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
 }
 
 void TfrmCadObjetivo::done(int resultado)

@@ -4,7 +4,6 @@
 #include "data/geral.h"
 #include "ui/simples.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -146,6 +145,20 @@ void TPaginaAnexos::termina()
     emit processamentoAlterado(false);
 }
 
+void TPaginaAnexos::avisa(const QString &texto, bool erro)
+{
+    // The user chose to close the window: the interrupted transfer needs no word.
+    if (!m_fecharAoTerminar)
+        Sessao().MSG_OK(texto, erro);
+}
+
+void TPaginaAnexos::concluiAcao()
+{
+    // Only here, with nothing of the action left on the stack, may the window go.
+    if (m_fecharAoTerminar && !m_emProcesso)
+        emit fechamentoPronto();
+}
+
 bool TPaginaAnexos::podeFechar()
 {
     if (!m_emProcesso)
@@ -176,6 +189,7 @@ void TPaginaAnexos::btnAnexarClick()
         return;
     const int dono = m_dono;
     inicia();
+    const TFimDaAcao fim{this};
     QTreeWidgetItem *linha = nullptr;
     try {
         const QString armazenado = TAnexosWeb::NomeArmazenado(s.DataServidor(), arquivo);
@@ -187,7 +201,7 @@ void TPaginaAnexos::btnAnexarClick()
     } catch (const ErroVelto &e) {
         delete linha;
         termina();
-        s.MSG_OK(QStringLiteral("ERRO: ") + e.mensagem(), true);
+        avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
         return;
     }
     termina();
@@ -209,11 +223,12 @@ void TPaginaAnexos::btnExcluirClick()
     const int id = chaveDe(linha);
     const QString armazenado = armazenadoDe(linha);
     inicia();
+    const TFimDaAcao fim{this};
     try {
         m_anexos.excluiDoServidor(armazenado);
     } catch (const ErroVelto &e) {
         termina();
-        s.MSG_OK(QStringLiteral("ERRO: ") + e.mensagem(), true);
+        avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
         return;
     }
     // The server confirmed: only now the row goes.
@@ -225,11 +240,10 @@ void TPaginaAnexos::btnExcluirClick()
     }
     termina();
     if (!excluiu) {
-        s.MSG_OK(QStringLiteral("Erro ao Excluir o Arquivo"), true);
+        avisa(QStringLiteral("Erro ao Excluir o Arquivo"), true);
         return;
     }
     delete linha;
-    QApplication::processEvents();
 }
 
 void TPaginaAnexos::lvAnexosDblClick()
@@ -247,6 +261,7 @@ void TPaginaAnexos::lvAnexosDblClick()
     if (!s.SelectDirectory(QStringLiteral("Selecione uma pasta para baixar os arquivos:"), QString(), pasta))
         return;
     inicia();
+    const TFimDaAcao fim{this};
     try {
         m_anexos.baixa(armazenado, pasta);
     } catch (const ErroVelto &e) {
@@ -254,9 +269,9 @@ void TPaginaAnexos::lvAnexosDblClick()
         QString mensagem = e.mensagem();
         while (mensagem.endsWith(u'.'))
             mensagem.chop(1);
-        s.MSG_OK(QStringLiteral("Erro: ") + classeDoErro(e) + QStringLiteral(" | Mensagem: ") + mensagem + u'.', true);
+        avisa(QStringLiteral("Erro: ") + classeDoErro(e) + QStringLiteral(" | Mensagem: ") + mensagem + u'.', true);
         return;
     }
     termina();
-    s.MSG_OK(QStringLiteral("Download Concluído!"));
+    avisa(QStringLiteral("Download Concluído!"));
 }

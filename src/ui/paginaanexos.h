@@ -44,7 +44,7 @@ public:
 
     // Whether the window holding the page may close: yes when nothing runs;
     // otherwise the user is asked, and on yes the running transfer is
-    // interrupted (the window closes once it has ended, see fechamentoPedido).
+    // interrupted; fechamentoPronto then tells when the window may go.
     bool podeFechar();
     bool fechamentoPedido() const { return m_fecharAoTerminar; }
 
@@ -55,10 +55,20 @@ public slots:
 
 signals:
     void processamentoAlterado(bool emProcesso);
+    // The transfer the user interrupted by closing has ended and its handler
+    // has returned: the window may close now.
+    void fechamentoPronto();
 
 private:
+    // Ends an action that ran a transfer (on every way out of its handler).
+    struct TFimDaAcao {
+        TPaginaAnexos *pagina;
+        ~TFimDaAcao() { pagina->concluiAcao(); }
+    };
     void inicia();
     void termina();
+    void avisa(const QString &texto, bool erro = false);
+    void concluiAcao();
     QTreeWidgetItem *linhaSelecionada() const;
     QTreeWidgetItem *adicionaLinha(const QString &nome, const QString &tamanho, int id, const QString &armazenado);
 
