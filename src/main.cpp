@@ -2,12 +2,14 @@
 #include "app/ganchos.h"
 #include "app/principal.h"
 #include "data/dm.h"
+#include "data/fusohorario.h"
 #include "data/geral.h"
 
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
+    FixaFusoHorarioDoSistema();
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
     QApplication::setOrganizationName(QStringLiteral("Zeduvuzovov"));

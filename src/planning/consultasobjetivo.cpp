@@ -7,19 +7,19 @@ namespace ConsultasObjetivo {
 
 void MontaLista(TConsulta &q, const FiltroLista &f, const TDialeto &dialeto)
 {
+    // Only what the grid, the page "Objetivo" and the change check read: the
+    // grid keeps the rows whole, so every column costs on every search.
     q.limpa();
     q.add(QStringLiteral("Select ") + (f.limitar ? dialeto.top(LinhasNavegacao) : QString()));
     q.add(QStringLiteral("  O.idObjetivo, O.cdObjetivo, O.nmObjetivo, O.dsObjetivo, O.dtInicio, O.dtFim, O.flInativo,"));
     q.add(QStringLiteral("  O.idTipoObjetivo, O.idDepartamento, O.idEmpresa, O.idObjetivoSuperior, O.idUsuarioCadastro,"));
-    q.add(QStringLiteral("  O.dtCadastro, O.flValidado, O.dsObservacaoValidado, O.dtValidado, O.idUsuarioValidado,"));
-    q.add(QStringLiteral("  U.nmUsuario, U.nmLogin, D.nmDepartamento, E.nmRazaoSocial, ObjS.nmObjetivo AS ObjetivoSuperior,"));
-    q.add(QStringLiteral("  CASE O.flInativo WHEN 1 THEN 'NÃO' ELSE 'SIM' END AS Ativo, TOBJ.nmTipoObjetivo"));
+    q.add(QStringLiteral("  O.dtCadastro, O.flValidado, ObjS.nmObjetivo AS ObjetivoSuperior,"));
+    q.add(QStringLiteral("  CASE O.flInativo WHEN 1 THEN 'NÃO' ELSE 'SIM' END AS Ativo,"));
+    // A lookup per row listed (the first 30 while browsing), not a join with every user.
+    q.add(QStringLiteral("  (Select U.nmUsuario From vwUsuario U WITH (NOLOCK) Where U.idUsuario = O.idUsuarioCadastro)"
+                         " AS nmUsuario"));
     q.add(QStringLiteral("From vltObjetivo O WITH (NOLOCK)"));
-    q.add(QStringLiteral("Inner Join vltTipoObjetivo TOBJ WITH (NOLOCK) On TOBJ.idTipoObjetivo = O.idTipoObjetivo"));
     q.add(QStringLiteral("Left Join vltObjetivo ObjS WITH (NOLOCK) On ObjS.idObjetivo = O.idObjetivoSuperior"));
-    q.add(QStringLiteral("Left Join tbgEmpresa E WITH (NOLOCK) On E.idEmpresa = O.idEmpresa"));
-    q.add(QStringLiteral("Left Join tbgDepartamento D WITH (NOLOCK) On D.idDepartamento = O.idDepartamento"));
-    q.add(QStringLiteral("Left Join vwUsuario U WITH (NOLOCK) On U.idUsuario = O.idUsuarioCadastro"));
     q.add(QStringLiteral("Where 1 = 1"));
     if (f.filtraChave) {
         q.add(QStringLiteral(" And O.idObjetivo = :idObjetivo"));

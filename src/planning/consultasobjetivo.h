@@ -25,10 +25,10 @@ struct FiltroLista {
 // Rows shown while browsing.
 constexpr int LinhasNavegacao = 30;
 
-// The register's list: every objective column, the registering user, the
-// department, the company, the superior objective (ObjetivoSuperior), the
-// kind and "Ativo" (SIM/NÃO), ordered by name and start. Objectives
-// without a registering user are listed too.
+// The register's list: the objective's columns but its validation, the
+// registering user's name, the superior objective (ObjetivoSuperior) and
+// "Ativo" (SIM/NÃO), ordered by name and start. Objectives without a
+// registering user are listed too.
 void MontaLista(TConsulta &q, const FiltroLista &f, const TDialeto &dialeto);
 
 // Lookup lists of the page "Objetivo".

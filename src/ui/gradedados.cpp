@@ -29,10 +29,31 @@ void TModeloGrade::carrega(TConsulta &consulta)
         linhas << linha;
     }
     beginResetModel();
+    // The same fields as before: the columns chosen for them stay until the
+    // window chooses again (a window reopening its list chooses the same
+    // ones, which then costs nothing); otherwise every field shows.
+    if (campos == m_campos && !m_colunas.isEmpty()) {
+        m_confirmadas = 0;
+    } else {
+        m_colunas.clear();
+        m_confirmadas = -1;
+    }
     m_campos = campos;
     m_linhas = linhas;
-    m_colunas.clear(); // chosen for the previous result
     endResetModel();
+}
+
+void TModeloGrade::confirmaColunas()
+{
+    // Columns kept from the previous result that the window did not choose again.
+    if (m_confirmadas < 0)
+        return;
+    if (m_confirmadas < m_colunas.size()) {
+        beginResetModel();
+        m_colunas.resize(m_confirmadas);
+        endResetModel();
+    }
+    m_confirmadas = -1;
 }
 
 void TModeloGrade::limpa()
@@ -41,6 +62,7 @@ void TModeloGrade::limpa()
     m_campos.clear();
     m_linhas.clear();
     m_colunas.clear();
+    m_confirmadas = -1;
     endResetModel();
 }
 
@@ -48,6 +70,7 @@ void TModeloGrade::limpaColunas()
 {
     beginResetModel();
     m_colunas.clear();
+    m_confirmadas = -1;
     endResetModel();
 }
 
@@ -57,6 +80,18 @@ bool TModeloGrade::adicionaColuna(const QString &campo, const QString &titulo, i
     const int i = indiceCampo(campo);
     if (i < 0)
         return false;
+    if (m_confirmadas >= 0) {
+        if (m_confirmadas < m_colunas.size()) {
+            const Coluna &c = m_colunas.at(m_confirmadas);
+            if (c.campo == i && c.titulo == titulo && c.largura == largura && c.formato == formato) {
+                ++m_confirmadas; // chosen again as it is
+                return true;
+            }
+        }
+        // A different choice: the kept columns after this point go.
+        m_colunas.resize(m_confirmadas);
+        m_confirmadas = -1;
+    }
     beginResetModel();
     m_colunas.append({i, titulo, largura, formato});
     endResetModel();
@@ -253,13 +288,19 @@ TGradeDados::TGradeDados(QWidget *pai) : QTableView(pai), m_modelo(new TModeloGr
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { aplicaLarguras(); });
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
+        ++m_reinicios;
+        aplicaLarguras();
+    });
 }
 
 void TGradeDados::carrega(TConsulta &consulta)
 {
     m_modelo->carrega(consulta);
     selecionaLinha(0);
+    // The window chooses its columns right after loading (SetVisible); the
+    // kept ones it did not choose again go before anything is painted.
+    QMetaObject::invokeMethod(this, [this] { m_modelo->confirmaColunas(); }, Qt::QueuedConnection);
 }
 
 void TGradeDados::limpa()
@@ -278,8 +319,10 @@ void TGradeDados::adicionaColuna(const QString &campo, const QString &titulo, in
                                  TFormatoColunaDbGrid formato)
 {
     const int linha = linhaAtual();
+    const quint64 antes = m_reinicios;
     m_modelo->adicionaColuna(campo, titulo, largura, formato);
-    selecionaLinha(linha);
+    if (m_reinicios != antes) // a column chosen again as it was changes nothing
+        selecionaLinha(linha);
 }
 
 // Columns with a width take it at once. Sizing the others to their contents

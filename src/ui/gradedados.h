@@ -29,7 +29,11 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    // Reads every row. With the same fields as the previous result the chosen
+    // columns stay, and choosing them again (in the same order) is free;
+    // confirmaColunas drops those not chosen again.
     void carrega(TConsulta &consulta);
+    void confirmaColunas();
     void limpa();
     void limpaColunas();
     // False when the field is not in the result.
@@ -54,6 +58,8 @@ private:
     QStringList m_campos;
     QVector<QVariantList> m_linhas;
     QVector<Coluna> m_colunas;
+    // After a load that kept the columns: how many were chosen again (-1: none kept).
+    int m_confirmadas = -1;
 };
 
 // The list grid of the record forms: a sortable table over TModeloGrade with
@@ -95,4 +101,5 @@ private:
     TModeloGrade *m_modelo;
     QSortFilterProxyModel *m_ordem;
     bool m_ajustePendente = false;
+    quint64 m_reinicios = 0; // model resets so far
 };

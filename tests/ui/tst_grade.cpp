@@ -82,6 +82,55 @@ private slots:
         QCOMPARE(g.valor(QStringLiteral("quando")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
     }
 
+    // A window reopening its list chooses the same columns again: that costs
+    // no model reset; columns not chosen again go before the next paint.
+    void colunasMantidasNaMesmaConsulta()
+    {
+        TAmbienteTeste amb({.demo = false});
+        TConsulta q(QStringLiteral("SELECT 1 AS id, 'Alfa' AS nome, 2 AS qt UNION ALL SELECT 2, 'Beta', 3"));
+        TGradeDados g;
+        auto escolhe = [&g](bool comQt) {
+            TGeral::AdicionaColuna(QStringLiteral("nome"), QStringLiteral("Nome"), 150, &g, TSemFormato);
+            if (comQt)
+                TGeral::AdicionaColuna(QStringLiteral("qt"), QStringLiteral("Qtd."), 40, &g, TSemFormato);
+        };
+        q.abre();
+        g.carrega(q);
+        escolhe(true);
+        g.selecionaLinha(1);
+        QSignalSpy reinicios(g.model(), &QAbstractItemModel::modelReset);
+        q.abre();
+        g.carrega(q);
+        QCOMPARE(g.model()->columnCount(), 2);
+        escolhe(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(reinicios.size(), 1); // the load only
+        QCOMPARE(g.model()->columnCount(), 2);
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Qtd."));
+        QCOMPARE(g.columnWidth(0), 150);
+        QCOMPARE(g.linhaAtual(), 0);
+
+        // Fewer columns chosen this time.
+        q.abre();
+        g.carrega(q);
+        escolhe(false);
+        QTRY_COMPARE(g.model()->columnCount(), 1);
+        // Another choice in the same place replaces what was kept.
+        q.abre();
+        g.carrega(q);
+        TGeral::AdicionaColuna(QStringLiteral("id"), QStringLiteral("Código"), 60, &g, TSemFormato);
+        QCOMPARE(g.model()->columnCount(), 1);
+        QCOMPARE(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+        // Other fields: every field shows until the window chooses.
+        TConsulta outra(QStringLiteral("SELECT 'x' AS outro, 'y' AS mais"));
+        outra.abre();
+        g.carrega(outra);
+        QCOMPARE(g.model()->columnCount(), 2);
+        QCOMPARE(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("outro"));
+        QCoreApplication::processEvents();
+        QCOMPARE(g.model()->columnCount(), 2);
+    }
+
     void ordenaSelecionaENavega()
     {
         TAmbienteTeste amb({.demo = false});
