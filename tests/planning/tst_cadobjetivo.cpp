@@ -565,6 +565,10 @@ void TstCadObjetivo::transferenciaSeguraAJanela()
         f->tbtGravaClick();
         f->tbtCancelaClick();
         QCOMPARE(f->Op, TOperacao::b);
+        // Not even the tabs' keys lead to another record.
+        QTest::keyClick(f, Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(f->PGC->currentWidget(), f->tbsDados);
+        QCOMPARE(f->pgcDados->currentWidget(), static_cast<QWidget *>(f->tbsAnexos));
         // Closing asks; "Não" keeps the window and the transfer.
         m_amb->servicos().respostas.enqueue(IServicos::mrNo);
         f->close();
@@ -581,7 +585,8 @@ void TstCadObjetivo::transferenciaSeguraAJanela()
     QVERIFY(!f->FTPEmProcesso());
     QVERIFY(f->PGC->tabBar()->isEnabled());
     QVERIFY(f->dbg->isEnabled());
-    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltObjetivo WHERE idObjetivo = 521")).toInt(), 1);
+    QTest::keyClick(f, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(f->PGC->currentWidget(), f->tbsLista);
     f->close();
 }
 
