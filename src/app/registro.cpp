@@ -7,6 +7,7 @@
 #include "app/mensagens.h"
 #include "app/sobre.h"
 #include "app/versoes.h"
+#include "planning/cadobjetivo.h"
 #include "planning/cadplanejamento.h"
 #include "ui/fabrica.h"
 
@@ -26,4 +27,5 @@ void RegistraModulos()
     Ganchos().mensagens = [] { MostraMensagens(); };
     RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"), [] { CriaForm<TfrmCadPlanejamento>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadObjetivo"), [] { CriaForm<TfrmCadObjetivo>(false); });
 }

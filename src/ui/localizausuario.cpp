@@ -2,6 +2,7 @@
 
 #include "data/consulta.h"
 #include "data/geral.h"
+#include "ui/maiusculas.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -12,20 +13,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValidator>
-
-namespace {
-// Keeps what is typed in upper case.
-class TMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-};
-} // namespace
 
 TfrmLocalizaUsuario::TfrmLocalizaUsuario(QWidget *parent) : TfrmSimples(parent)
 {
