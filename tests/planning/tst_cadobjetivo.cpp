@@ -532,7 +532,7 @@ TfrmCadObjetivo *TstCadObjetivo::abreDuranteDownloadLento(TServidorWeb &web, QSt
     web.poeArquivo(QStringLiteral("ArquivosAnexados/Velto/Objetivo/") + armazenado, QByteArray(64 * 1024, 'x'));
     m_amb->sql(QStringLiteral("INSERT INTO vltArquivoObjetivo (idObjetivo, nmArquivo, dsTamanho) "
                               "VALUES (521, '240610143005123-grande.bin', '64 KB')"));
-    m_amb->sessao().Ini->setValue(QStringLiteral("Web/Host"), web.endereco(QStringLiteral("/lento")));
+    m_amb->sessao().Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), web.endereco(QStringLiteral("/lento")));
     auto *f = abre();
     mostra(f, 521);
     f->pgcDados->setCurrentWidget(f->tbsAnexos);

@@ -233,7 +233,7 @@ void TstPaginaAnexos::envioComRegistroRecusadoNaoDeixaArquivoNemLinha()
 
 void TstPaginaAnexos::envioSemServidorNaoDeixaLinha()
 {
-    m_amb->sessao().Ini->setValue(QStringLiteral("Web/Host"), QStringLiteral("127.0.0.1:%1").arg(portaFechada()));
+    m_amb->sessao().Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), QStringLiteral("127.0.0.1:%1").arg(portaFechada()));
     m_amb->servicos().arquivosAbrir.enqueue(arquivoLocal(QStringLiteral("plano.pdf"), "pdf"));
     m_pagina->defineDono(418);
     QTest::mouseClick(m_pagina->btnAnexar, Qt::LeftButton);
@@ -257,7 +257,7 @@ void TstPaginaAnexos::exclusaoSoDepoisDoServidor()
 
     // The server does not answer: the row stays, in the list and in the table.
     const QString hostBom = m_amb->sessao().HostWeb();
-    m_amb->sessao().Ini->setValue(QStringLiteral("Web/Host"), QStringLiteral("127.0.0.1:%1").arg(portaFechada()));
+    m_amb->sessao().Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), QStringLiteral("127.0.0.1:%1").arg(portaFechada()));
     m_pagina->lvAnexos->setCurrentItem(m_pagina->lvAnexos->topLevelItem(0));
     QTest::mouseClick(m_pagina->btnExcluir, Qt::LeftButton);
     QVERIFY(m_amb->servicos().ultimaMensagem().startsWith(QStringLiteral("ERRO: ")));
@@ -265,7 +265,7 @@ void TstPaginaAnexos::exclusaoSoDepoisDoServidor()
     QCOMPARE(m_pagina->lvAnexos->topLevelItemCount(), 1);
     QVERIFY(m_web->existe(Pasta + armazenado));
 
-    m_amb->sessao().Ini->setValue(QStringLiteral("Web/Host"), hostBom);
+    m_amb->sessao().Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), hostBom);
     m_amb->servicos().limpa();
     QTest::mouseClick(m_pagina->btnExcluir, Qt::LeftButton);
     QVERIFY2(m_amb->servicos().textos().isEmpty(), qPrintable(m_amb->servicos().textos().join(u'\n')));
@@ -358,7 +358,7 @@ void TstPaginaAnexos::acoesRecusadasDuranteTransferencia()
     const QString armazenado = QStringLiteral("240610143005123-grande.bin");
     m_web->poeArquivo(Pasta + armazenado, QByteArray(64 * 1024, 'x'));
     anexo(418, armazenado);
-    m_amb->sessao().Ini->setValue(QStringLiteral("Web/Host"), m_web->endereco(QStringLiteral("/lento")));
+    m_amb->sessao().Ini->defineValor(QStringLiteral("Web"), QStringLiteral("Host"), m_web->endereco(QStringLiteral("/lento")));
     m_pagina->defineDono(418);
     m_pagina->carrega();
     const QString destino = m_amb->pasta() + QStringLiteral("/baixados");
