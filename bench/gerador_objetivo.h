@@ -43,8 +43,8 @@ inline Totais complementa(sqlite3 *h, quint32 semente = 20240612)
         for (qsizetype i = 0; i < objetivos.size(); ++i) {
             const QDate inicio = origem.addDays(ate(5 * 365));
             nome.t(1, QStringLiteral("%1 - OBJETIVO %2").arg(temas().at(i % temas().size())).arg(objetivos.at(i)))
-                .data(2, QDateTime(inicio, QTime(0, 0)))
-                .data(3, QDateTime(inicio.addDays(180 + ate(365)), QTime(0, 0)))
+                .data(2, inicio)
+                .data(3, inicio.addDays(180 + ate(365)))
                 .i(4, objetivos.at(i))
                 .roda();
         }
