@@ -153,6 +153,7 @@ int main(int argc, char **argv)
     c.dadosIniciais = TDadosIniciais::Nenhum;
     c.database = QStringLiteral("velto_bench_objetivo");
     c.pasta = temporaria.path() + QStringLiteral("/dados");
+    c.criacao = TCriacaoBanco::Permitida;
     QString erro;
     if (!dm.conecta(c, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));

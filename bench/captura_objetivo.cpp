@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     TConfigConexao c;
     c.pasta = temporaria.path() + QStringLiteral("/dados");
     c.dadosIniciais = TDadosIniciais::Demo;
+    c.criacao = TCriacaoBanco::Permitida;
     QString erro;
     if (!dm.conecta(c, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));
