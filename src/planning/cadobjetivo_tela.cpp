@@ -7,6 +7,8 @@
 #include "ui/maiusculas.h"
 #include "ui/paginaanexos.h"
 
+#include "ui/simples.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,18 +27,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *controle, QWidget *pai, bool negrito = false)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(controle);
-    if (negrito) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
 
 // Heading of a detail page: 15-pixel type in the register's blue.
 QLabel *titulo(const QString &texto, QWidget *pagina)
@@ -151,34 +141,34 @@ void TfrmCadObjetivo::montaPaginaObjetivo()
     grade->setHorizontalSpacing(8);
     grade->setVerticalSpacing(6);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
-    grade->addWidget(rotulo(QStringLiteral("Código"), edtCdObjetivo, p), 0, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Código"), edtCdObjetivo, p), 0, 0, direita);
     auto *codigoENome = new QHBoxLayout;
     codigoENome->addWidget(edtCdObjetivo);
     codigoENome->addSpacing(12);
-    codigoENome->addWidget(rotulo(QStringLiteral("Nome do Objetivo*"), edtNome, p, true));
+    codigoENome->addWidget(Rotulo(QStringLiteral("Nome do Objetivo*"), edtNome, p, true));
     codigoENome->addWidget(edtNome, 1);
     grade->addLayout(codigoENome, 0, 1, 1, 3);
 
-    grade->addWidget(rotulo(QStringLiteral("Data Inicio"), edtDtInicio, p), 1, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Data Inicio"), edtDtInicio, p), 1, 0, direita);
     auto *datas = new QHBoxLayout;
     datas->addWidget(edtDtInicio);
     datas->addSpacing(12);
-    datas->addWidget(rotulo(QStringLiteral("Data Fim"), edtDtFim, p));
+    datas->addWidget(Rotulo(QStringLiteral("Data Fim"), edtDtFim, p));
     datas->addWidget(edtDtFim);
     datas->addSpacing(18);
     datas->addWidget(chkInativo);
     datas->addStretch();
     grade->addLayout(datas, 1, 1, 1, 3);
 
-    grade->addWidget(rotulo(QStringLiteral("Tipo Objetivo*"), cbbTipoObjetivo, p, true), 2, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Tipo Objetivo*"), cbbTipoObjetivo, p, true), 2, 0, direita);
     grade->addWidget(cbbTipoObjetivo, 2, 1);
-    grade->addWidget(rotulo(QStringLiteral("Objetivo Superior"), cbbObjetivoSuperior, p), 2, 2, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Objetivo Superior"), cbbObjetivoSuperior, p), 2, 2, direita);
     grade->addWidget(cbbObjetivoSuperior, 2, 3);
-    grade->addWidget(rotulo(QStringLiteral("Departamento"), cbbDepartamento, p), 3, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Departamento"), cbbDepartamento, p), 3, 0, direita);
     grade->addWidget(cbbDepartamento, 3, 1);
-    grade->addWidget(rotulo(QStringLiteral("Empresa"), cbbEmpresa, p), 3, 2, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Empresa"), cbbEmpresa, p), 3, 2, direita);
     grade->addWidget(cbbEmpresa, 3, 3);
-    grade->addWidget(rotulo(QStringLiteral("Descrição"), edtDescricao, p), 4, 0, Qt::AlignRight | Qt::AlignTop);
+    grade->addWidget(Rotulo(QStringLiteral("Descrição"), edtDescricao, p), 4, 0, Qt::AlignRight | Qt::AlignTop);
     grade->addWidget(edtDescricao, 4, 1, 1, 3);
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);

@@ -5,6 +5,8 @@
 
 #include "ui/dataedit.h"
 
+#include "ui/simples.h"
+
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
@@ -25,13 +27,6 @@
 #include <QToolButton>
 
 namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *controle, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(controle);
-    return l;
-}
 
 void negrito(QWidget *w)
 {
@@ -147,8 +142,8 @@ void TfrmCadPlanejamento::montaPaginaPlanejamento()
     auto *topo = new QFormLayout;
     topo->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     topo->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    topo->addRow(rotulo(QStringLiteral("Planejamento*"), edtNmPlanejamento, p), edtNmPlanejamento);
-    topo->addRow(rotulo(QStringLiteral("Descrição"), mmoDsPlanejamento, p), mmoDsPlanejamento);
+    topo->addRow(Rotulo(QStringLiteral("Planejamento*"), edtNmPlanejamento, p), edtNmPlanejamento);
+    topo->addRow(Rotulo(QStringLiteral("Descrição"), mmoDsPlanejamento, p), mmoDsPlanejamento);
     raiz->addLayout(topo);
 
     auto *meio = new QHBoxLayout;
@@ -157,15 +152,15 @@ void TfrmCadPlanejamento::montaPaginaPlanejamento()
     auto *datas = new QHBoxLayout;
     datas->addWidget(edtDtInicio);
     datas->addSpacing(12);
-    datas->addWidget(rotulo(QStringLiteral("Dt. Fim"), edtDtFim, p));
+    datas->addWidget(Rotulo(QStringLiteral("Dt. Fim"), edtDtFim, p));
     datas->addWidget(edtDtFim);
     datas->addSpacing(12);
     datas->addWidget(chbFlAtual);
     datas->addStretch();
-    campos->addRow(rotulo(QStringLiteral("Dt. Início"), edtDtInicio, p), datas);
-    campos->addRow(rotulo(QStringLiteral("Gestor do Planejamento"), cbbGestor, p), cbbGestor);
-    campos->addRow(rotulo(QStringLiteral("Regional"), CmbRegional, p), CmbRegional);
-    campos->addRow(rotulo(QStringLiteral("Empresa"), CmbEmpresa, p), CmbEmpresa);
+    campos->addRow(Rotulo(QStringLiteral("Dt. Início"), edtDtInicio, p), datas);
+    campos->addRow(Rotulo(QStringLiteral("Gestor do Planejamento"), cbbGestor, p), cbbGestor);
+    campos->addRow(Rotulo(QStringLiteral("Regional"), CmbRegional, p), CmbRegional);
+    campos->addRow(Rotulo(QStringLiteral("Empresa"), CmbEmpresa, p), CmbEmpresa);
     campos->addRow(QString(), chkPlanoAcao);
     auto *esquerda = new QVBoxLayout;
     esquerda->addLayout(campos);

@@ -12,6 +12,8 @@
 #include "ui/icones.h"
 #include "ui/maiusculas.h"
 
+#include "ui/simples.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -77,13 +79,6 @@ QColor corDoTipo(const QString &tipo)
     if (tipo == u"04 - AMEAÇA (EX)")
         return QColor(128, 0, 128);
     return {};
-}
-
-QLabel *rotulo(const QString &texto, QWidget *controle, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(controle);
-    return l;
 }
 
 } // namespace
@@ -197,9 +192,9 @@ void TfrmEditaObjetivo::montaTela()
     grade->setVerticalSpacing(6);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     int linha = 0;
-    grade->addWidget(rotulo(QStringLiteral("Planejamento"), edtNmPlanejamento, p), linha, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Planejamento"), edtNmPlanejamento, p), linha, 0, direita);
     grade->addWidget(edtNmPlanejamento, linha++, 1, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("Objetivo Institucional"), CmbObjetivoInstitucional, p), linha, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Objetivo Institucional"), CmbObjetivoInstitucional, p), linha, 0, direita);
     grade->addWidget(CmbObjetivoInstitucional, linha++, 1, 1, 3);
     auto *marcas = new QHBoxLayout;
     marcas->addWidget(ChbExibirTodosOsPontos);
@@ -209,29 +204,29 @@ void TfrmEditaObjetivo::montaTela()
     grade->addLayout(marcas, linha++, 1, 1, 3);
     grade->addWidget(lsvPontoObjetivo, linha, 1, 1, 3);
     grade->setRowStretch(linha++, 2);
-    grade->addWidget(rotulo(QStringLiteral("Objetivo Intermediário"), CmbObjetivoIntermediario, p), linha, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Objetivo Intermediário"), CmbObjetivoIntermediario, p), linha, 0, direita);
     auto *intermediario = new QHBoxLayout;
     intermediario->addWidget(CmbObjetivoIntermediario, 1);
     intermediario->addWidget(btnPesquisarObjetivo);
     grade->addLayout(intermediario, linha++, 1, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("Código"), edtCdObjetivo, p), linha, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Código"), edtCdObjetivo, p), linha, 0, direita);
     auto *datas = new QHBoxLayout;
     datas->addWidget(edtCdObjetivo);
     datas->addSpacing(18);
-    datas->addWidget(rotulo(QStringLiteral("Data Inicio*"), edtDtInicio, p));
+    datas->addWidget(Rotulo(QStringLiteral("Data Inicio*"), edtDtInicio, p));
     datas->addWidget(edtDtInicio);
     datas->addSpacing(12);
-    datas->addWidget(rotulo(QStringLiteral("Data Fim*"), edtDtFim, p));
+    datas->addWidget(Rotulo(QStringLiteral("Data Fim*"), edtDtFim, p));
     datas->addWidget(edtDtFim);
     datas->addStretch();
     grade->addLayout(datas, linha++, 1, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("Nome do Objetivo Departamental*"), edtNome, p), linha, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Nome do Objetivo Departamental*"), edtNome, p), linha, 0, direita);
     grade->addWidget(edtNome, linha++, 1, 1, 3);
-    grade->addWidget(rotulo(QStringLiteral("Departamento"), cbbDepartamento, p), linha, 0, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Departamento"), cbbDepartamento, p), linha, 0, direita);
     grade->addWidget(cbbDepartamento, linha, 1);
-    grade->addWidget(rotulo(QStringLiteral("Empresa"), cbbEmpresa, p), linha, 2, direita);
+    grade->addWidget(Rotulo(QStringLiteral("Empresa"), cbbEmpresa, p), linha, 2, direita);
     grade->addWidget(cbbEmpresa, linha++, 3);
-    grade->addWidget(rotulo(QStringLiteral("Descrição"), edtDescricao, p), linha, 0, Qt::AlignRight | Qt::AlignTop);
+    grade->addWidget(Rotulo(QStringLiteral("Descrição"), edtDescricao, p), linha, 0, Qt::AlignRight | Qt::AlignTop);
     grade->addWidget(edtDescricao, linha, 1, 1, 3);
     grade->setRowStretch(linha, 1);
     grade->setColumnStretch(1, 1);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -100,4 +101,16 @@ void TfrmSimples::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+QLabel *Rotulo(const QString &texto, QWidget *controle, QWidget *pai, bool negrito)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setBuddy(controle);
+    if (negrito) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
 }

@@ -44,3 +44,7 @@ private:
     bool m_centralizada = false;
     bool m_mostrada = false;
 };
+
+class QLabel;
+// A form label for `controle` (its buddy, so Alt+letter focuses it), bold when asked.
+QLabel *Rotulo(const QString &texto, QWidget *controle, QWidget *pai, bool negrito = false);
