@@ -80,6 +80,16 @@ void TProcedimento::defineValor(const QString &nome, const QVariant &valor)
         m_parametros[i].valor = valor;
 }
 
+void TProcedimento::executaGravacao()
+{
+    executa();
+    if (retorno() == -1) {
+        const QString motivo = mensagemRejeicao();
+        throw ErroBanco(QStringLiteral("O banco de dados recusou a gravação (%1)%2")
+                            .arg(nomeSimples(), motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
+    }
+}
+
 int TProcedimento::retorno() const
 {
     return valor(QStringLiteral("Retorno")).toInt();

@@ -34,6 +34,9 @@ public:
     // Raises ErroBanco with the server's message on a server error. A write the
     // server rejects is not an error: retorno() is then -1.
     void executa();
+    // executa() for a write that must happen: a rejected write (-1) raises
+    // ErroBanco "O banco de dados recusou a gravação (<name>): <reason>".
+    void executaGravacao();
 
     QString nome() const { return m_nome; }
     // The name without "dbo." and ";1".

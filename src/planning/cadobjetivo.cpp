@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "data/geral.h"
+#include "data/vinculos.h"
 #include "planning/consultasobjetivo.h"
 #include "planning/validacaoobjetivo.h"
 #include "ui/dataedit.h"
@@ -356,32 +357,27 @@ void TfrmCadObjetivo::btnGravarIndicadoresClick()
             marcados << item->data(0, Qt::UserRole).toInt();
     }
     try {
-        TTransacao transacao;
-        QList<int> atuais;
-        TConsulta q(QStringLiteral("Select idIndicador From vltObjetivoIndicador WITH (NOLOCK) Where idObjetivo = :id"));
-        q.bind(QStringLiteral("id"), idObjetivo);
-        q.abre();
-        while (q.proximo())
-            atuais << q.valor(0).toInt();
-        q.fecha();
-        for (int idIndicador : std::as_const(atuais)) {
+        TVinculos indicadores;
+        indicadores.consultaAtuais =
+            QStringLiteral("Select idIndicador From vltObjetivoIndicador WITH (NOLOCK) Where idObjetivo = :dono");
+        indicadores.exclusao = [](int dono, int item) {
             TProcedimento sp(QStringLiteral("SPDvltObjetivoIndicador"));
-            sp.param(QStringLiteral("idIndicador"), QMetaType::Int, idIndicador)
-                .param(QStringLiteral("idObjetivo"), QMetaType::Int, idObjetivo);
-            ExecutaComplemento(sp);
-        }
-        for (int idIndicador : std::as_const(marcados)) {
+            sp.param(QStringLiteral("idIndicador"), QMetaType::Int, item)
+                .param(QStringLiteral("idObjetivo"), QMetaType::Int, dono);
+            return sp;
+        };
+        indicadores.inclusao = [](int dono, int item) {
             TProcedimento sp(QStringLiteral("SPIvltObjetivoIndicador"));
             sp.param(QStringLiteral("idObjetivoIndicador"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
-                .param(QStringLiteral("idObjetivo"), QMetaType::Int, idObjetivo)
-                .param(QStringLiteral("idIndicador"), QMetaType::Int, idIndicador)
+                .param(QStringLiteral("idObjetivo"), QMetaType::Int, dono)
+                .param(QStringLiteral("idIndicador"), QMetaType::Int, item)
                 .param(QStringLiteral("dtConcluido"), QMetaType::QDateTime, QVariant())
                 .param(QStringLiteral("dtAuditado"), QMetaType::QDateTime, QVariant())
                 .param(QStringLiteral("idUsuarioAudita"), QMetaType::Int, QVariant())
                 .param(QStringLiteral("dsObservacaoAuditor"), QMetaType::QString, QVariant());
-            ExecutaComplemento(sp);
-        }
-        transacao.confirma();
+            return sp;
+        };
+        SubstituiVinculos(indicadores, idObjetivo, marcados);
     } catch (const ErroVelto &e) {
         Sessao().MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar os indicadores: \n\n") + e.mensagem(), true);
         return;

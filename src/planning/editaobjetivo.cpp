@@ -5,6 +5,7 @@
 #include "data/erros.h"
 #include "data/geral.h"
 #include "data/procedimento.h"
+#include "data/vinculos.h"
 #include "planning/cadobjetivo.h"
 #include "planning/consultasobjetivo.h"
 #include "ui/dataedit.h"
@@ -40,17 +41,6 @@ int s_colunaOrdem = 0;
 bool s_ascendente = true;
 
 constexpr int PapelChave = Qt::UserRole;
-
-// Runs a write of the save and raises when the database refuses it.
-void executa(TProcedimento &sp)
-{
-    sp.executa();
-    if (sp.retorno() == -1) {
-        const QString motivo = sp.mensagemRejeicao();
-        throw ErroBanco(QStringLiteral("O banco de dados recusou a gravação (%1)%2")
-                            .arg(sp.nomeSimples(), motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
-    }
-}
 
 // Text compared ignoring the case of a-z, otherwise by character code.
 int comparaTexto(const QString &a, const QString &b)
@@ -489,7 +479,7 @@ void TfrmEditaObjetivo::grava()
             .param(QStringLiteral("idEmpresa"), QMetaType::Int, chaveOuNulo(cbbEmpresa))
             .param(QStringLiteral("idObjetivoSuperior"), QMetaType::Int, TGeral::CbbChave(CmbObjetivoIntermediario))
             .param(QStringLiteral("idUsuarioCadastro"), QMetaType::Int, s.idUsuario);
-        executa(objetivo);
+        objetivo.executaGravacao();
         const int novo = objetivo.valor(QStringLiteral("idObjetivo")).toInt();
 
         const int qtd = s.Volte(QStringLiteral("SELECT COUNT(idObjetivo) Qtd FROM vltPlanejamentoObjetivo WITH (NOLOCK) "
@@ -506,28 +496,25 @@ void TfrmEditaObjetivo::grava()
         noPlano.param(QStringLiteral("idPlanejamentoObjetivo"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
             .param(QStringLiteral("idObjetivo"), QMetaType::Int, novo)
             .param(QStringLiteral("idPlanejamento"), QMetaType::Int, idPlanejamento);
-        executa(noPlano);
+        noPlano.executaGravacao();
 
-        QList<int> atuais;
-        TConsulta q(QStringLiteral("Select idPontoPlanejamento From vltPontoObjetivo WITH (NOLOCK) Where idObjetivo = :id"));
-        q.bind(QStringLiteral("id"), novo);
-        q.abre();
-        while (q.proximo())
-            atuais << q.valor(0).toInt();
-        q.fecha();
-        for (int ponto : std::as_const(atuais)) {
-            TProcedimento desfaz(QStringLiteral("SPDvltPontoObjetivo"));
-            desfaz.param(QStringLiteral("idObjetivo"), QMetaType::Int, novo)
+        TVinculos motivos;
+        motivos.consultaAtuais =
+            QStringLiteral("Select idPontoPlanejamento From vltPontoObjetivo WITH (NOLOCK) Where idObjetivo = :dono");
+        motivos.exclusao = [](int dono, int ponto) {
+            TProcedimento sp(QStringLiteral("SPDvltPontoObjetivo"));
+            sp.param(QStringLiteral("idObjetivo"), QMetaType::Int, dono)
                 .param(QStringLiteral("idPontoPlanejamento"), QMetaType::Int, ponto);
-            executa(desfaz);
-        }
-        for (int ponto : std::as_const(pontos)) {
-            TProcedimento liga(QStringLiteral("SPIvltPontoObjetivo"));
-            liga.param(QStringLiteral("idPontoObjetivo"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
-                .param(QStringLiteral("idObjetivo"), QMetaType::Int, novo)
+            return sp;
+        };
+        motivos.inclusao = [](int dono, int ponto) {
+            TProcedimento sp(QStringLiteral("SPIvltPontoObjetivo"));
+            sp.param(QStringLiteral("idPontoObjetivo"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
+                .param(QStringLiteral("idObjetivo"), QMetaType::Int, dono)
                 .param(QStringLiteral("idPontoPlanejamento"), QMetaType::Int, ponto);
-            executa(liga);
-        }
+            return sp;
+        };
+        SubstituiVinculos(motivos, novo, pontos);
         transacao.confirma();
         idObjetivo = novo;
     } catch (...) {

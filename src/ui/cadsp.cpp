@@ -536,12 +536,7 @@ void TfrmCad_SP::tbtGravaClick()
 
 void TfrmCad_SP::ExecutaComplemento(TProcedimento &sp)
 {
-    sp.executa();
-    if (sp.retorno() == -1) {
-        const QString motivo = sp.mensagemRejeicao();
-        throw ErroBanco(QStringLiteral("O banco de dados recusou a gravação (%1)%2")
-                            .arg(sp.nomeSimples(), motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
-    }
+    sp.executaGravacao();
 }
 
 void TfrmCad_SP::tbtExcluiClick()

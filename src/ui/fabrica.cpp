@@ -83,6 +83,35 @@ void abreOuAvisa(const QString &nome)
     if (!abre(nome))
         AvisaOpcaoIndisponivel();
 }
+
+namespace {
+QHash<QString, AbreDialogo> &dialogos()
+{
+    static QHash<QString, AbreDialogo> r;
+    return r;
+}
+} // namespace
+
+void registraDialogo(const QString &nome, AbreDialogo abrir)
+{
+    dialogos().insert(nome, std::move(abrir));
+}
+
+int abreDialogo(const QString &nome, QWidget *sobre, const QVariantMap &entrada, QVariantMap *saida)
+{
+    const auto it = dialogos().constFind(nome);
+    if (it == dialogos().constEnd()) {
+        AvisaOpcaoIndisponivel();
+        return 2;
+    }
+    QVariantMap descartada;
+    return it.value()(sobre, entrada, saida ? *saida : descartada);
+}
+
+bool existeDialogo(const QString &nome)
+{
+    return dialogos().contains(nome);
+}
 } // namespace RegistroJanelas
 
 void AvisaOpcaoIndisponivel()

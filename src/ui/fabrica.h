@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QVariantMap>
 #include <functional>
 #include <type_traits>
 
@@ -93,6 +94,18 @@ bool abre(const QString &nome); // false when nothing is registered under the na
 // option is not available in this version when nothing is registered.
 void abreOuAvisa(const QString &nome);
 bool existe(const QString &nome);
+
+// Modal dialogs that another subsystem opens with its caller's values (the
+// planning workspace opens the activity editor, the activity editor shows a
+// plan point). The opener reads `entrada` (named as the dialog's fields, e.g.
+// "idAtividade", "idPlanejamento"), places the dialog over `sobre`, may fill
+// `saida` (e.g. the new key) and returns the dialog's result (1 OK, 2 Cancel).
+using AbreDialogo = std::function<int(QWidget *sobre, const QVariantMap &entrada, QVariantMap &saida)>;
+void registraDialogo(const QString &nome, AbreDialogo abrir);
+// The dialog's result; 2 (Cancel) after "not available in this version" when
+// nothing is registered under the name.
+int abreDialogo(const QString &nome, QWidget *sobre, const QVariantMap &entrada, QVariantMap *saida = nullptr);
+bool existeDialogo(const QString &nome);
 } // namespace RegistroJanelas
 
 // "Esta opção ainda não está disponível nesta versão." for an entry whose
