@@ -441,6 +441,11 @@ void TfrmPrincipalPai::FazerLoginClick()
             s.servicos().encerrarPrograma(DM() && DM()->conectado() ? 0 : 1);
         return;
     }
+    // A new session starts clean: no usage limit and no working-hours notice
+    // of the session before.
+    s.flLimitaFunerarioGestorPendencias = false;
+    DataHoraFinalBloqueio = QDateTime();
+    AvisouTempo = false;
     aposLogin();
 }
 

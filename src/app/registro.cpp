@@ -1,6 +1,7 @@
 #include "activities/statusatividade.h"
 #include "app/alterasenha.h"
 #include "app/boasvindas.h"
+#include "app/expediente.h"
 #include "app/ganchos.h"
 #include "app/local.h"
 #include "app/login.h"
@@ -9,6 +10,8 @@
 #include "app/versoes.h"
 #include "planning/cadobjetivo.h"
 #include "planning/cadplanejamento.h"
+#include "reminders/registro_lembretes.h"
+#include "reminders/tarefaspessoais.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -28,4 +31,8 @@ void RegistraModulos()
     RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"), [] { CriaForm<TfrmCadPlanejamento>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadObjetivo"), [] { CriaForm<TfrmCadObjetivo>(false); });
+    Ganchos().primeiraExecucao = [] { Expediente::PrimeiraExecucao(); };
+    Ganchos().relogio = [] { Expediente::Relogio(); };
+    Ganchos().procedimentosEmpresa = [] { TfrmVisualizaProcedimentosEmpresa::Mostra(); };
+    RegistraLembretes();
 }

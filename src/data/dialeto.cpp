@@ -1,5 +1,7 @@
 #include "data/dialeto.h"
 
+#include "data/embedded/bancoembutido.h"
+
 #include <QRegularExpression>
 
 QString TDialeto::nolock() const
@@ -158,8 +160,14 @@ QString TDialeto::traduz(const QString &sql) const
         return sql;
     static const QRegularExpression nolock(QStringLiteral("\\s*(WITH\\s*)?\\(\\s*NOLOCK\\s*\\)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression folha(QStringLiteral("\\bdbFolha\\s*\\.\\s*(dbo)?\\s*\\."),
-                                          QRegularExpression::CaseInsensitiveOption);
+    // The attached databases keep their name ("dbFolha..x" -> "dbFolha.x").
+    static const QRegularExpression folha = [] {
+        QStringList nomes;
+        for (const TBancoEmbutido::TBancoAnexado &b : TBancoEmbutido::BancosAnexados())
+            nomes << QString::fromLatin1(b.nome);
+        return QRegularExpression(QStringLiteral("\\b(") + nomes.join(u'|') + QStringLiteral(")\\s*\\.\\s*(dbo)?\\s*\\."),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
     static const QRegularExpression dbo(QStringLiteral("\\b(?:\\w+\\.\\.|\\w+\\.dbo\\.|dbo\\.)(\\w+)"),
                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression isnull(QStringLiteral("\\bISNULL\\s*\\("),
@@ -167,7 +175,7 @@ QString TDialeto::traduz(const QString &sql) const
     static const QRegularExpression dateadd(QStringLiteral("\\b(DATEADD|DATEDIFF|DATEPART)\\s*\\(\\s*([A-Za-z]+)\\s*,"),
                                             QRegularExpression::CaseInsensitiveOption);
     QString s = substitui(sql, nolock, QString());
-    s = substitui(s, folha, QStringLiteral("dbFolha."));
+    s = substitui(s, folha, QStringLiteral("\\1."));
     s = substitui(s, dbo, QStringLiteral("\\1"));
     s = substitui(s, isnull, QStringLiteral("IFNULL("));
     s = substitui(s, dateadd, QStringLiteral("\\1('\\2',"));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QScopeGuard>
@@ -213,35 +214,48 @@ bool temDemo(sqlite3 *h)
     return escalar(h, QStringLiteral("SELECT 1 FROM main.velArquivoAplicado WHERE nmArquivo LIKE 'demo/%'")).isValid();
 }
 
-// The two files of a connection.
-enum class Tipo { Principal, Pessoal };
+// One file of a connection: the main database or an attached one.
+struct Arquivo {
+    QString esquema;   // "main", or the name the file is attached under
+    QString pasta;     // its scripts in db/sqlite
+    qint32 marca;      // application_id
+    QString descricao; // how messages name it
+    QString desde;     // attached: the main schema script that brought it
+    bool principal() const { return esquema == u"main"; }
+};
 
-QString descricao(Tipo t)
+const Arquivo &principal()
 {
-    return t == Tipo::Principal ? QStringLiteral("banco de dados embutido") : QStringLiteral("banco de dados de pessoal");
+    static const Arquivo a{QStringLiteral("main"), QStringLiteral("schema"), IdAplicacaoPrincipal,
+                           QStringLiteral("banco de dados embutido"), {}};
+    return a;
 }
 
-qint32 marcaDe(Tipo t)
+QList<Arquivo> anexos()
 {
-    return t == Tipo::Principal ? IdAplicacaoPrincipal : IdAplicacaoPessoal;
+    QList<Arquivo> l;
+    for (const TBancoAnexado &b : BancosAnexados())
+        l.append({QString::fromLatin1(b.nome), QString::fromLatin1(b.pasta), b.marca, QString::fromUtf8(b.descricao),
+                  QString::fromLatin1(b.desde)});
+    return l;
 }
 
 // A failure while opening or first reading a file: in use, damaged, or other.
-ErroBanco erroAoAbrir(Tipo t, const QString &arquivo, int codigo, const QString &texto)
+ErroBanco erroAoAbrir(const Arquivo &t, const QString &arquivo, int codigo, const QString &texto)
 {
     const int primario = codigo & 0xff;
     if (bloqueado(codigo))
         return ErroBanco(QStringLiteral("O %1 (%2) está em uso por outro programa. Tente novamente em instantes.")
-                             .arg(descricao(t), arquivo));
+                             .arg(t.descricao, arquivo));
     if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)
         return ErroBanco(QStringLiteral("O %1 está corrompido ou não é um banco válido (%2): %3")
-                             .arg(descricao(t), arquivo, texto));
-    return ErroBanco(QStringLiteral("Não foi possível abrir o %1 (%2): %3").arg(descricao(t), arquivo, texto));
+                             .arg(t.descricao, arquivo, texto));
+    return ErroBanco(QStringLiteral("Não foi possível abrir o %1 (%2): %3").arg(t.descricao, arquivo, texto));
 }
 
 // Reads the whole schema of `esquema`: the first read that finds a damaged
 // file or another program's lock.
-void confereLeitura(sqlite3 *h, Tipo t, const QString &arquivo, const QString &esquema = QStringLiteral("main"))
+void confereLeitura(sqlite3 *h, const Arquivo &t, const QString &arquivo, const QString &esquema = QStringLiteral("main"))
 {
     int codigo = SQLITE_OK;
     try {
@@ -254,7 +268,7 @@ void confereLeitura(sqlite3 *h, Tipo t, const QString &arquivo, const QString &e
 // Made by the previous version of the program, before files were marked:
 // its bookkeeping table records the first script of the folder and nothing
 // but the program's folders.
-bool versaoAnterior(sqlite3 *h, Tipo t)
+bool versaoAnterior(sqlite3 *h, const Arquivo &t)
 {
     const bool temRegistro = escalar(h, QStringLiteral("SELECT count(*) FROM sqlite_master "
                                                        "WHERE type = 'table' AND name = 'velArquivoAplicado'"))
@@ -262,7 +276,7 @@ bool versaoAnterior(sqlite3 *h, Tipo t)
         > 0;
     if (!temRegistro)
         return false;
-    const QString pasta = t == Tipo::Principal ? QStringLiteral("schema") : QStringLiteral("folha");
+    const QString &pasta = t.pasta;
     const QStringList primeiro = scripts(pasta).mid(0, 1);
     if (primeiro.isEmpty())
         return false;
@@ -272,11 +286,11 @@ bool versaoAnterior(sqlite3 *h, Tipo t)
                 .toInt()
             != 1)
             return false;
-        const QString alheios = t == Tipo::Principal
+        const QString alheios = t.principal()
             ? QStringLiteral("SELECT count(*) FROM velArquivoAplicado WHERE nmArquivo NOT LIKE 'schema/%' "
                              "AND nmArquivo NOT LIKE 'demo/%' AND nmArquivo NOT LIKE 'inicial/%'")
-            : QStringLiteral("SELECT count(*) FROM velArquivoAplicado WHERE nmArquivo NOT LIKE 'folha/%'");
-        return escalar(h, alheios).toInt() == 0;
+            : QStringLiteral("SELECT count(*) FROM velArquivoAplicado WHERE nmArquivo NOT LIKE ?1");
+        return (t.principal() ? escalar(h, alheios) : escalar(h, alheios, {pasta + QStringLiteral("/%")})).toInt() == 0;
     } catch (const ErroBanco &) {
         return false; // a table of that name with other columns
     }
@@ -285,14 +299,15 @@ bool versaoAnterior(sqlite3 *h, Tipo t)
 // Checks an existing file before anything is written into it. Only reads:
 // the mark in the header, or for an unmarked file the bookkeeping table of
 // the previous version (such a file gets its mark with the scripts later).
-void examina(Tipo t, const QString &arquivo, const TDMPai *dm, int esperaMs)
+// Returns the scripts the file records as applied.
+QSet<QString> examina(const Arquivo &t, const QString &arquivo, const TDMPai *dm, int esperaMs)
 {
     const QFileInfo fi(arquivo);
     if (fi.isFile() && fi.size() == 0)
         throw ErroBanco(QStringLiteral("O arquivo do %1 está vazio (0 bytes): foi danificado ou não foi criado por "
                                        "este programa. Nada foi gravado nele; restaure-o de uma cópia de segurança "
                                        "ou remova-o. Arquivo: %2")
-                            .arg(descricao(t), arquivo));
+                            .arg(t.descricao, arquivo));
     sqlite3 *h = nullptr;
     // Read-write without create: a hot journal left by a crash is rolled
     // back as any reader would; nothing else is written here.
@@ -310,34 +325,45 @@ void examina(Tipo t, const QString &arquivo, const TDMPai *dm, int esperaMs)
         throw erroAoAbrir(t, arquivo, codigo, erroDe(h));
     }
     confereLeitura(h, t, arquivo);
-    if (marca == marcaDe(t) || (marca == 0 && versaoAnterior(h, t)))
-        return;
-    throw ErroBanco(t == Tipo::Principal
-                        ? QStringLiteral("O arquivo %1 não é um banco de dados deste programa (pertence a outro "
-                                         "programa ou foi substituído). Ele não foi usado e nada foi gravado nele.")
-                              .arg(arquivo)
-                        : QStringLiteral("O arquivo %1 não é o banco de dados de pessoal deste programa (pertence a "
-                                         "outro programa ou foi substituído). Ele não foi usado e nada foi gravado nele.")
-                              .arg(arquivo));
+    if (marca != t.marca && !(marca == 0 && versaoAnterior(h, t)))
+        throw ErroBanco(t.principal()
+                            ? QStringLiteral("O arquivo %1 não é um banco de dados deste programa (pertence a outro "
+                                             "programa ou foi substituído). Ele não foi usado e nada foi gravado nele.")
+                                  .arg(arquivo)
+                            : QStringLiteral("O arquivo %1 não é o %2 deste programa (pertence a outro programa ou "
+                                             "foi substituído). Ele não foi usado e nada foi gravado nele.")
+                                  .arg(arquivo, t.descricao));
+    QSet<QString> aplicados;
+    if (escalar(h, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'velArquivoAplicado'"))
+            .toInt()
+        > 0) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT nmArquivo FROM velArquivoAplicado", -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                aplicados.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_finalize(st);
+    }
+    return aplicados;
 }
 
-// The personnel database is prepared on its own handle, so its scripts use
+// An attached database is prepared on its own handle, so its scripts use
 // unqualified names and its views stay inside it.
-void preparaFolha(const QString &arquivo, bool criar, const TDMPai *dm, const TConfigConexao &config)
+void preparaAnexo(const Arquivo &t, const QString &arquivo, bool criar, const TDMPai *dm, const TConfigConexao &config)
 {
     sqlite3 *h = nullptr;
     const int rc = sqlite3_open_v2(arquivo.toUtf8().constData(), &h,
                                    SQLITE_OPEN_READWRITE | (criar ? SQLITE_OPEN_CREATE : 0), nullptr);
     const auto fecha = qScopeGuard([&h]() { sqlite3_close(h); });
     if (rc != SQLITE_OK)
-        throw erroAoAbrir(Tipo::Pessoal, arquivo, rc, h ? erroDe(h) : QString());
+        throw erroAoAbrir(t, arquivo, rc, h ? erroDe(h) : QString());
     sqlite3_busy_timeout(h, config.esperaBloqueioMs);
     registraFuncoes(h, dm);
-    confereLeitura(h, Tipo::Pessoal, arquivo);
+    confereLeitura(h, t, arquivo);
     exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
     if (!config.duravel)
         exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"));
-    aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("folha"), IdAplicacaoPessoal);
+    aplicaPendentes(h, QStringLiteral("main"), t.pasta, t.marca);
 }
 
 // A file name as an SQLite URI that opens it only when it exists (mode=rw),
@@ -349,6 +375,15 @@ QString uri(const QString &arquivo, bool criar)
 }
 
 } // namespace
+
+const QList<TBancoAnexado> &BancosAnexados()
+{
+    static const QList<TBancoAnexado> l = {
+        {"dbFolha", "folha", IdAplicacaoPessoal, "banco de dados de pessoal", "schema/001_compartilhado.sql"},
+        {"dbPetalon", "petalon", IdAplicacaoPedidos, "banco de dados de pedidos", "schema/080_outros_sistemas.sql"},
+    };
+    return l;
+}
 
 void executaScript(const QSqlDatabase &db, const QString &script)
 {
@@ -367,44 +402,67 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
     if (nome.contains(u'/') || nome.contains(u'\\') || nome.contains(QStringLiteral("..")))
         throw ErroBanco(QStringLiteral("Nome de banco de dados inválido: %1").arg(nome));
     const QString arquivo = pasta + u'/' + nome + QStringLiteral(".sqlite");
-    const QString arquivoFolha = pasta + QStringLiteral("/dbFolha.sqlite");
+
+    // The attached files, in the order they are prepared and attached.
+    struct Anexo {
+        Arquivo a;
+        QString arquivo, destino;
+        bool novo = false;
+    };
+    QList<Anexo> lista;
+    for (const Arquivo &a : anexos()) {
+        const QString caminho = pasta + u'/' + a.esquema + QStringLiteral(".sqlite");
+        lista.append({a, caminho, caminho, !QFileInfo::exists(caminho)});
+    }
 
     // A file is created only when none exists, and for the program only on a
-    // first start: the built-in database while neither file is there. Any
-    // other missing file is refused by name, never made up.
+    // first start: the built-in database while none of its files is there.
+    // Any other missing file is refused by name, never made up; except an
+    // attached file that a later version brought, which an existing main
+    // file that has not yet applied the script bringing it gets now.
     const bool novo = !QFileInfo::exists(arquivo);
-    const bool novaFolha = !QFileInfo::exists(arquivoFolha);
-    const bool primeiroInicio = nome == QLatin1String(BancoEmbutidoPadrao) && novo && novaFolha;
+    const bool nenhumAnexo = std::all_of(lista.cbegin(), lista.cend(), [](const Anexo &x) { return x.novo; });
+    const bool primeiroInicio = nome == QLatin1String(BancoEmbutidoPadrao) && novo && nenhumAnexo;
     const bool podeCriar = config.criacao == TCriacaoBanco::Permitida || primeiroInicio;
     if (novo && !podeCriar && nome != QLatin1String(BancoEmbutidoPadrao))
         throw ErroBanco(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(arquivo));
 
     // Existing files are checked, reading only, before anything is written.
+    QSet<QString> aplicados;
     if (!novo)
-        examina(Tipo::Principal, arquivo, dm, config.esperaBloqueioMs);
-    if (!novaFolha)
-        examina(Tipo::Pessoal, arquivoFolha, dm, config.esperaBloqueioMs);
+        aplicados = examina(principal(), arquivo, dm, config.esperaBloqueioMs);
+    for (const Anexo &x : std::as_const(lista))
+        if (!x.novo)
+            examina(x.a, x.arquivo, dm, config.esperaBloqueioMs);
     if (novo && !podeCriar)
         throw ErroBanco(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(arquivo));
-    if (novaFolha && !podeCriar)
-        throw ErroBanco(QStringLiteral("O banco de dados de pessoal %1 não foi encontrado.").arg(arquivoFolha));
-    for (const QString &a : {arquivo, arquivoFolha}) {
+    for (const Anexo &x : std::as_const(lista))
+        if (x.novo && !podeCriar && (novo || aplicados.contains(x.a.desde)))
+            throw ErroBanco(QStringLiteral("O %1 %2 não foi encontrado.").arg(x.a.descricao, x.arquivo));
+    QStringList todos{arquivo};
+    for (const Anexo &x : std::as_const(lista))
+        todos << x.arquivo;
+    for (const QString &a : std::as_const(todos)) {
         QFileInfo fi(a);
         if (fi.exists() && !fi.isWritable())
             throw ErroBanco(QStringLiteral("O arquivo do banco de dados não pode ser gravado: %1").arg(a));
     }
-    if ((novo || novaFolha) && !QDir().mkpath(pasta))
+    const bool algumNovo = novo || std::any_of(lista.cbegin(), lista.cend(), [](const Anexo &x) { return x.novo; });
+    if (algumNovo && !QDir().mkpath(pasta))
         throw ErroBanco(QStringLiteral("Não foi possível criar a pasta do banco de dados: %1").arg(pasta));
 
     // A new file is built under a temporary name and renamed only when
     // complete, so a failure never leaves a half-made file behind.
     const QString destino = novo ? arquivo + QStringLiteral(".criando") : arquivo;
-    const QString destinoFolha = novaFolha ? arquivoFolha + QStringLiteral(".criando") : arquivoFolha;
+    for (Anexo &x : lista)
+        if (x.novo)
+            x.destino = x.arquivo + QStringLiteral(".criando");
     auto removeNovos = [&]() {
         if (novo)
             QFile::remove(destino);
-        if (novaFolha)
-            QFile::remove(destinoFolha);
+        for (const Anexo &x : std::as_const(lista))
+            if (x.novo)
+                QFile::remove(x.destino);
     };
     auto fechaConexao = [&]() {
         {
@@ -415,7 +473,7 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
     };
     removeNovos();
 
-    auto abreEm = [&](const QString &caminho, const QString &caminhoFolha, bool criar) {
+    auto abreEm = [&](const QString &caminho, bool criar, bool destinos) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
         db.setDatabaseName(uri(caminho, criar));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(config.esperaBloqueioMs));
@@ -426,15 +484,19 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         if (!h)
             throw ErroBanco(QStringLiteral("Driver SQLite sem acesso ao banco."));
         registraFuncoes(h, dm);
-        confereLeitura(h, Tipo::Principal, caminho);
+        confereLeitura(h, principal(), caminho);
         exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
-        // The personnel file was prepared (or created) already: attached
-        // only as it is, never created here.
-        escalar(h, QStringLiteral("ATTACH DATABASE ?1 AS dbFolha"), {uri(caminhoFolha, false)});
-        confereLeitura(h, Tipo::Pessoal, caminhoFolha, QStringLiteral("dbFolha"));
         if (!config.duravel)
-            exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; "
-                                   "PRAGMA dbFolha.synchronous = OFF; PRAGMA dbFolha.journal_mode = MEMORY"));
+            exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"));
+        // The attached files were prepared (or created) already: attached
+        // only as they are, never created here.
+        for (const Anexo &x : std::as_const(lista)) {
+            const QString &f = destinos ? x.destino : x.arquivo;
+            escalar(h, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(x.a.esquema), {uri(f, false)});
+            confereLeitura(h, x.a, f, x.a.esquema);
+            if (!config.duravel)
+                exec(h, QStringLiteral("PRAGMA %1.synchronous = OFF; PRAGMA %1.journal_mode = MEMORY").arg(x.a.esquema));
+        }
         return h;
     };
     auto visoesTemporarias = [&]() {
@@ -444,8 +506,9 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
     };
 
     try {
-        preparaFolha(destinoFolha, novaFolha, dm, config);
-        sqlite3 *h = abreEm(destino, destinoFolha, novo);
+        for (const Anexo &x : std::as_const(lista))
+            preparaAnexo(x.a, x.destino, x.novo, dm, config);
+        sqlite3 *h = abreEm(destino, novo, true);
         aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("schema"), IdAplicacaoPrincipal);
         // The demo data goes only into a file created with it (and so do demo
         // scripts added later); a file created without it gets its administrator.
@@ -458,21 +521,31 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         removeNovos();
         throw;
     }
-    if (novo || novaFolha) {
+    if (algumNovo) {
         fechaConexao();
-        // The personnel file first: a main file never stands without it.
-        if (novaFolha && !QFile::rename(destinoFolha, arquivoFolha)) {
+        // The attached files first: a main file never stands without them.
+        QStringList renomeados;
+        auto desfaz = [&]() {
+            QFile::remove(destino);
+            for (const QString &r : std::as_const(renomeados))
+                QFile::remove(r);
             removeNovos();
-            throw ErroBanco(QStringLiteral("Não foi possível gravar o banco de dados de pessoal: %1").arg(arquivoFolha));
+        };
+        for (const Anexo &x : std::as_const(lista)) {
+            if (!x.novo)
+                continue;
+            if (!QFile::rename(x.destino, x.arquivo)) {
+                desfaz();
+                throw ErroBanco(QStringLiteral("Não foi possível gravar o %1: %2").arg(x.a.descricao, x.arquivo));
+            }
+            renomeados << x.arquivo;
         }
         if (novo && !QFile::rename(destino, arquivo)) {
-            QFile::remove(destino);
-            if (novaFolha)
-                QFile::remove(arquivoFolha);
+            desfaz();
             throw ErroBanco(QStringLiteral("Não foi possível gravar o banco de dados embutido: %1").arg(arquivo));
         }
         try {
-            abreEm(arquivo, arquivoFolha, false);
+            abreEm(arquivo, false, false);
         } catch (...) {
             fechaConexao();
             throw;

@@ -10,11 +10,13 @@ class TProcedimento;
 struct sqlite3;
 
 // The embedded database that takes the corporate server's place: a SQLite file
-// (pasta/<database>.sqlite) with the personnel database attached as "dbFolha"
-// (pasta/dbFolha.sqlite). New files are built from the scripts in db/sqlite
-// (compiled in as resources):
+// (pasta/<database>.sqlite) with the other databases of the group attached
+// under their server names (BancosAnexados(): pasta/dbFolha.sqlite, the
+// personnel database; pasta/dbPetalon.sqlite, the florist's orders). New
+// files are built from the scripts in db/sqlite (compiled in as resources):
 //   db/sqlite/schema/*.sql  main database, applied once each, in name order
 //   db/sqlite/folha/*.sql   personnel database, same rule, unqualified names
+//   db/sqlite/petalon/*.sql orders database, same rule, unqualified names
 //   db/sqlite/demo/*.sql    demo data: into a new file created with it, and
 //                           later ones into a file that holds the demo already
 //   db/sqlite/inicial/*.sql the administrator of a new file created without demo
@@ -32,6 +34,20 @@ namespace TBancoEmbutido {
 
 inline constexpr qint32 IdAplicacaoPrincipal = 0x56454C54; // "VELT"
 inline constexpr qint32 IdAplicacaoPessoal = 0x56454C46;   // "VELF"
+inline constexpr qint32 IdAplicacaoPedidos = 0x56454C50;   // "VELP"
+
+// A database attached to the main one: its name (the schema name in SQL and
+// the file's base name), its scripts' folder, its mark, how messages name it,
+// and the main schema script that brought it. A main file that has applied
+// that script must find the file; an older main file gets it created.
+struct TBancoAnexado {
+    const char *nome;
+    const char *pasta;
+    qint32 marca;
+    const char *descricao;
+    const char *desde;
+};
+const QList<TBancoAnexado> &BancosAnexados();
 
 // Opens the database on a new QSQLITE connection named `nomeConexao`; raises
 // ErroBanco with a message for the user on failure. Missing files are created
