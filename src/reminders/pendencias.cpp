@@ -217,7 +217,7 @@ QList<TTipoPendencia> montaTipos()
                 {{QStringLiteral("Veículo"), 100, QStringLiteral("Veiculo")},
                  {QStringLiteral("Filial de Saída"), 140, QStringLiteral("FilialSaida")},
                  {QStringLiteral("Filial de Entrada"), 140, QStringLiteral("FilialEntrada")},
-                 {QStringLiteral("Descrição"), 200, QStringLiteral("dsDescricao")},
+                 {QStringLiteral("Descrição"), 200, QStringLiteral("dsDescricao"), F::Bruto},
                  {QStringLiteral("Data"), 120, QStringLiteral("dtTransferencia"), F::DataHoraSegundos}},
                 veiculo);
     l << aceite(3, "TfrmPendenciaTransferenciaPatrimonio", QStringLiteral("Transferência de Patrimônio pendentes"),
@@ -278,6 +278,7 @@ QString formata(const QVariant &v, TTipoPendencia::Formato f)
     switch (f) {
     case F::Texto:
         return v.toString().trimmed();
+    case F::Bruto:
     case F::Numero:
         return v.toString();
     case F::Valor:

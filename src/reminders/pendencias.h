@@ -16,7 +16,7 @@ class TConsulta;
 // query and the list columns). TiposPendencia() holds them in the order the
 // first-run checks run them.
 struct TTipoPendencia {
-    enum class Formato { Texto, Numero, Valor, Data, DataHora, DataHoraSegundos };
+    enum class Formato { Texto, Bruto, Numero, Valor, Data, DataHora, DataHoraSegundos }; // Texto is trimmed
     struct Coluna {
         QString titulo;
         int largura; // 0 = sized to its contents

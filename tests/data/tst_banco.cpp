@@ -205,12 +205,20 @@ private slots:
         TGeral &s = amb.sessao();
         // A personnel file of the program whose schema is recorded as applied
         // but whose employee table lacks the columns the demo data fills.
+        // Every personnel script is recorded, so none is pending.
+        QString aplicados;
+        int ultimo = 0;
+        for (const QString &n : QDir(QStringLiteral(":/db/sqlite/folha")).entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+            aplicados += QStringLiteral("INSERT INTO velArquivoAplicado VALUES ('folha/%1', NULL);").arg(n);
+            ultimo = std::max(ultimo, n.left(3).toInt());
+        }
         criaBancoConflitante(s.PastaTemporaria + QStringLiteral("dbFolha.sqlite"),
-                             QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = 1;"
-                                            "CREATE TABLE velArquivoAplicado (nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME);"
-                                            "INSERT INTO velArquivoAplicado VALUES ('folha/001_pessoal.sql', NULL);"
-                                            "CREATE TABLE folFuncionario (idFuncionario INTEGER PRIMARY KEY);")
-                                 .arg(TBancoEmbutido::IdAplicacaoPessoal));
+                             QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;"
+                                            "CREATE TABLE velArquivoAplicado (nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME);")
+                                     .arg(TBancoEmbutido::IdAplicacaoPessoal)
+                                     .arg(ultimo)
+                                 + aplicados
+                                 + QStringLiteral("CREATE TABLE folFuncionario (idFuncionario INTEGER PRIMARY KEY);"));
         const QByteArray folhaAntes = le(s.PastaTemporaria + QStringLiteral("dbFolha.sqlite"));
         // The program creates a main file only while neither file exists; the
         // test kit's rule creates it beside the personnel file.

@@ -67,7 +67,7 @@ private slots:
             QVERIFY2(TGeral::ValidaCPF(q.valor(0).toString()), qPrintable(q.valor(0).toString()));
             ++n;
         }
-        QCOMPARE(n, 20);
+        QCOMPARE(n, 22);
     }
 
     void estadosDosUsuarios()

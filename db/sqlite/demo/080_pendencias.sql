@@ -5,8 +5,8 @@
 -- limit (parameter 9239). Kinds 3 to 6 only notify.
 
 INSERT INTO tbgPessoa (idPessoa, nmPessoa, cdCPF) VALUES
-    (11, 'Marta Aparecida Vieira', NULL),
-    (12, 'José Vieira Neto', NULL);
+    (11, 'Marta Aparecida Vieira', '41827365080'),
+    (12, 'José Vieira Neto', '73519042860');
 
 -- Stock: a transfer into Juliana's depot and an exclusion at her chapel; one
 -- transfer already confirmed.
