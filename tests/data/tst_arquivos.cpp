@@ -121,6 +121,11 @@ QString pessoal(const TGeral &s)
 {
     return QDir(s.PastaTemporaria).absolutePath() + QStringLiteral("/dbFolha.sqlite");
 }
+
+QString pedidos(const TGeral &s)
+{
+    return QDir(s.PastaTemporaria).absolutePath() + QStringLiteral("/dbPetalon.sqlite");
+}
 } // namespace
 
 class TstArquivos : public QObject {
@@ -140,7 +145,48 @@ private slots:
         QCOMPARE(pragma(principal(s), QStringLiteral("user_version")), qint64(ultimoScript(QStringLiteral("schema"))));
         QCOMPARE(pragma(pessoal(s), QStringLiteral("application_id")), qint64(TBancoEmbutido::IdAplicacaoPessoal));
         QCOMPARE(pragma(pessoal(s), QStringLiteral("user_version")), qint64(ultimoScript(QStringLiteral("folha"))));
+        QCOMPARE(pragma(pedidos(s), QStringLiteral("application_id")), qint64(TBancoEmbutido::IdAplicacaoPedidos));
+        QCOMPARE(pragma(pedidos(s), QStringLiteral("user_version")), qint64(ultimoScript(QStringLiteral("petalon"))));
         QVERIFY(arquivos(s.PastaTemporaria).filter(QStringLiteral(".criando")).isEmpty());
+    }
+
+    // A database made before the orders file existed (its main file has not
+    // applied the script that brings it) gets the file at its next opening,
+    // with the pending scripts; its data stays.
+    void arquivoDePedidosNumBancoAnterior()
+    {
+        TAmbienteTeste amb;
+        TGeral &s = amb.sessao();
+        const int usuarios = amb.valor(QStringLiteral("SELECT COUNT(*) FROM segUsuario")).toInt();
+        DM()->fecha();
+        QVERIFY(QFile::remove(pedidos(s)));
+        // The main file as the version before: without the scripts from 080 on.
+        executaEm(principal(s), {QStringLiteral("DELETE FROM velArquivoAplicado WHERE nmArquivo >= 'demo/080' AND nmArquivo < 'demo/999'"),
+                                 QStringLiteral("DELETE FROM velArquivoAplicado WHERE nmArquivo >= 'schema/080'"),
+                                 QStringLiteral("DROP TABLE funOS"), QStringLiteral("DROP TABLE estTransferencia"),
+                                 QStringLiteral("DROP TABLE estPatrimonio"), QStringLiteral("DROP TABLE frtTransferenciaVeiculo"),
+                                 QStringLiteral("DROP TABLE frtVeiculo"), QStringLiteral("DROP TABLE estMovimentoTransferenciaExclusao"),
+                                 QStringLiteral("DROP TABLE estMovimento"), QStringLiteral("DROP TABLE estItem"),
+                                 QStringLiteral("DROP TABLE estUsuarioLocal"), QStringLiteral("DROP TABLE estLocal"),
+                                 QStringLiteral("DROP INDEX ixBloqueioAvisosUsuario"),
+                                 QStringLiteral("DROP TABLE tbgArquivosProcedimentos"), QStringLiteral("DROP TABLE cntEventoContrato"),
+                                 QStringLiteral("DROP INDEX ixSolicitacaoHoraExtraUsuario"),
+                                 QStringLiteral("ALTER TABLE tbgSolicitacaoHoraExtra DROP COLUMN idFilialSolicita"),
+                                 QStringLiteral("DELETE FROM tbgPessoa WHERE idPessoa IN (11, 12)"),
+                                 QStringLiteral("DELETE FROM segUsuarioBloqueioAvisos")});
+        QString erro;
+        QVERIFY2(s.ConectaBD(erro), qPrintable(erro));
+        QCOMPARE(pragma(pedidos(s), QStringLiteral("application_id")), qint64(TBancoEmbutido::IdAplicacaoPedidos));
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM segUsuario")).toInt(), usuarios);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM dbPetalon.pedido")).toInt(), 1);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM funOS")).toInt(), 2);
+
+        // From now on the file belongs to the database: removed, it is refused.
+        DM()->fecha();
+        QVERIFY(QFile::remove(pedidos(s)));
+        QVERIFY(!s.ConectaBD(erro));
+        QCOMPARE(erro, QStringLiteral("O banco de dados de pedidos %1 não foi encontrado.").arg(pedidos(s)));
+        QVERIFY(!QFileInfo::exists(pedidos(s)));
     }
 
     // A connection naming a file that is not there is refused by name; nothing
@@ -158,6 +204,7 @@ private slots:
         QTest::newRow("principal removido, pessoal ficou") << "doRozerozovoz" << true << "doRozerozovoz.sqlite" << false
                                                           << "principal";
         QTest::newRow("pessoal removido") << "doRozerozovoz" << true << "dbFolha.sqlite" << false << "pessoal";
+        QTest::newRow("pedidos removido") << "doRozerozovoz" << true << "dbPetalon.sqlite" << false << "pedidos";
     }
     void bancoQueNaoExiste()
     {
@@ -181,7 +228,8 @@ private slots:
         QVERIFY(!s.ConectaBD(erro));
         const QString esperado = falta == u"principal"
             ? QStringLiteral("O banco de dados %1 não foi encontrado.").arg(principal(s, banco))
-            : QStringLiteral("O banco de dados de pessoal %1 não foi encontrado.").arg(pessoal(s));
+            : falta == u"pessoal" ? QStringLiteral("O banco de dados de pessoal %1 não foi encontrado.").arg(pessoal(s))
+                                  : QStringLiteral("O banco de dados de pedidos %1 não foi encontrado.").arg(pedidos(s));
         QCOMPARE(erro, esperado);
         QVERIFY(!DM()->conectado());
         QCOMPARE(conteudo(s.PastaTemporaria), antes);

@@ -19,6 +19,8 @@ private slots:
         QTest::newRow("folha dois pontos") << "SELECT * FROM dbFolha..folFuncionario F"
                                            << "SELECT * FROM dbFolha.folFuncionario F";
         QTest::newRow("folha com dbo") << "SELECT * FROM dbFolha.dbo.folFerias" << "SELECT * FROM dbFolha.folFerias";
+        QTest::newRow("pedidos dois pontos") << "SELECT * FROM dbPetalon..pedido P JOIN doRozerozovoz..estItem I ON 1 = 1"
+                                             << "SELECT * FROM dbPetalon.pedido P JOIN estItem I ON 1 = 1";
         QTest::newRow("catálogo principal") << " Select vlinteger from doRozerozovoz..cntParametro  where x = 1"
                                             << " Select vlinteger from cntParametro  where x = 1";
         QTest::newRow("função dbo") << "SELECT ISNULL(dbo.formatarCPF(P.cdCPF), '') AS cdCPF FROM vwPessoa P"
