@@ -106,8 +106,8 @@ void patrimonio(TConsulta &q)
 void fardamento(TConsulta &q)
 {
     q.add(QStringLiteral("SELECT FS.idFardamentoSolicitacao, FU.nmFuncionario, I.nmItem, FS.nnQtd, FS.nnQtdEnviada,"))
-        .add(QStringLiteral("       FS.dsMedida, SF.dtCadastro, FS.dtEnviada, UE.nmUsuario AS nmUsuarioEnvia,"))
-        .add(QStringLiteral("       UR.nmUsuario AS nmUsuarioRecebe, FS.dtRecebida, ") + colunasContador())
+        .add(QStringLiteral("       FS.dsMedida, SF.dtCadastro, FS.dtEnviada, UE.nmPessoa AS nmUsuarioEnvia,"))
+        .add(QStringLiteral("       UR.nmPessoa AS nmUsuarioRecebe, FS.dtRecebida, ") + colunasContador())
         .add(QStringLiteral("FROM dbFolha..folSolicitacaoFardamento SF WITH (NOLOCK)"))
         .add(QStringLiteral("INNER JOIN dbFolha..folFardamentoSolicitacao FS WITH (NOLOCK) "
                             "ON FS.idSolicitacaoFardamento = SF.idSolicitacaoFardamento"))
@@ -116,8 +116,9 @@ void fardamento(TConsulta &q)
         .add(QStringLiteral("INNER JOIN estItem I WITH (NOLOCK) ON I.idItem = FS.idItem"))
         .add(QStringLiteral("INNER JOIN estUsuarioLocal UL WITH (NOLOCK) ON UL.idLocal = SF.idLocalMovimento "
                             "AND UL.idUsuario = :idUsuario"))
-        .add(QStringLiteral("LEFT JOIN vwUsuario UE WITH (NOLOCK) ON UE.idUsuario = FS.idUsuarioEnvia"))
-        .add(QStringLiteral("LEFT JOIN vwUsuario UR WITH (NOLOCK) ON UR.idUsuario = FS.idUsuarioRecebe"))
+        // A user's key is the person's: the names by key, without the whole user view.
+        .add(QStringLiteral("LEFT JOIN tbgPessoa UE WITH (NOLOCK) ON UE.idPessoa = FS.idUsuarioEnvia"))
+        .add(QStringLiteral("LEFT JOIN tbgPessoa UR WITH (NOLOCK) ON UR.idPessoa = FS.idUsuarioRecebe"))
         .add(contador(4))
         .add(QStringLiteral("WHERE SF.flDevolucao = 0 AND FS.dtEnviada IS NOT NULL AND FS.dtRecebida IS NULL"))
         .add(QStringLiteral("ORDER BY FU.nmFuncionario, I.nmItem"));
