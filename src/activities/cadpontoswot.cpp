@@ -177,7 +177,7 @@ void TfrmCadPontoSWOT::SetVisible()
     AdicionaColuna(QStringLiteral("Tipo SWOT"), QStringLiteral("Tipo SWOT"), 120);
     AdicionaColuna(QStringLiteral("Objetivo"), QStringLiteral("Objetivo"), 120);
     AdicionaColuna(QStringLiteral("SWOT"), QStringLiteral("SWOT"), 120);
-    AdicionaColuna(QStringLiteral("Data"), QStringLiteral("Data"), 60, TDateColumn);
+    AdicionaColuna(QStringLiteral("Data"), QStringLiteral("Data"), 82, TDateColumn);
 }
 
 void TfrmCadPontoSWOT::preencheParametros(TProcedimento &sp)

@@ -196,9 +196,9 @@ void TfrmCadSWOT::SetVisible()
 {
     AdicionaColuna(QStringLiteral("SWOT"), QStringLiteral("SWOT"), 220);
     AdicionaColuna(QStringLiteral("Regional"), QStringLiteral("Regional"), 120);
-    AdicionaColuna(QStringLiteral("Dt. Início"), QStringLiteral("Dt. Início"), 70, TDateColumn);
-    AdicionaColuna(QStringLiteral("Dt. Fim"), QStringLiteral("Dt. Fim"), 70, TDateColumn);
-    AdicionaColuna(QStringLiteral("Dt. Registro"), QStringLiteral("Dt. Registro"), 70, TDateColumn);
+    AdicionaColuna(QStringLiteral("Dt. Início"), QStringLiteral("Dt. Início"), 82, TDateColumn);
+    AdicionaColuna(QStringLiteral("Dt. Fim"), QStringLiteral("Dt. Fim"), 82, TDateColumn);
+    AdicionaColuna(QStringLiteral("Dt. Registro"), QStringLiteral("Dt. Registro"), 82, TDateColumn);
     AdicionaColuna(QStringLiteral("Empresa"), QStringLiteral("Empresa"), 220);
 }
 

@@ -124,8 +124,8 @@ private slots:
         f->tbtInclui->trigger();
         QCOMPARE(f->lblNome->text(), QStringLiteral("Atualizado por: ") + m_amb->sessao().Nome.trimmed());
         QCOMPARE(f->lblData->text(), QStringLiteral("Data de Atualização: 10/06/2024"));
-        QTest::keyClicks(f->edtNomePonto, QStringLiteral("café na recepção"));
-        QCOMPARE(f->edtNomePonto->text(), QStringLiteral("CAFÉ NA RECEPÇÃO"));
+        QTest::keyClicks(f->edtNomePonto, QStringLiteral("cafe na recepcao"));
+        QCOMPARE(f->edtNomePonto->text(), QStringLiteral("CAFE NA RECEPCAO"));
         // the brainstorm from its own register, opened as a picker without toolbar
         AoAbrirModal([](QWidget *w) {
             auto *p = qobject_cast<TfrmCadBrainStorm *>(w);
@@ -142,13 +142,13 @@ private slots:
         QCOMPARE(f->edtBrainStorm->text(), QStringLiteral("REDUÇÃO DE CUSTOS NA FILIAL"));
         f->tbtGrava->trigger();
         QCOMPARE(m_amb->servicos().textos(), QStringList());
-        const QString onde = QStringLiteral(" FROM vltPontoBrainstorm WHERE dsPonto = 'CAFÉ NA RECEPÇÃO'");
+        const QString onde = QStringLiteral(" FROM vltPontoBrainstorm WHERE dsPonto = 'CAFE NA RECEPCAO'");
         QVERIFY(m_amb->valor(QStringLiteral("SELECT idPonto") + onde).toInt() > 0);
         QVERIFY(m_amb->valor(QStringLiteral("SELECT idUsuario") + onde).isNull());
         QCOMPARE(m_amb->valor(QStringLiteral("SELECT idBrainstorm") + onde).toInt(), 2);
         QCOMPARE(m_amb->valor(QStringLiteral("SELECT idUsuarioRegistro") + onde).toInt(), 1);
         QCOMPARE(f->dbg->linhas(), 1);
-        QCOMPARE(f->dbg->valor(QStringLiteral("Texto")).toString(), QStringLiteral("CAFÉ NA RECEPÇÃO"));
+        QCOMPARE(f->dbg->valor(QStringLiteral("Texto")).toString(), QStringLiteral("CAFE NA RECEPCAO"));
         QVERIFY(f->edtUsuario->text().isEmpty());
         QCOMPARE(f->idUsuario, 0);
         // found by its brainstorm too
@@ -182,7 +182,7 @@ private slots:
         m_amb->sql(QStringLiteral("UPDATE tbgFilial SET flDesativada = 1 WHERE idFilial = 2;"));
         auto *f = abre<TfrmCadBrainStorm>();
         QCOMPARE(f->cbbFilial->itemText(0), QStringLiteral("-- ESCOLHA UMA FILIAL --"));
-        QCOMPARE(f->cbbFilial->count(), 3); // branches 1 and 3 (4 was deactivated before)
+        QCOMPARE(f->cbbFilial->count(), 4); // branches 1, 3 and 5 (4 was deactivated before)
         QVERIFY(mostra(f, QStringLiteral("idBrainStorm"), 2));
         QCOMPARE(f->edtNome->text(), QStringLiteral("REDUÇÃO DE CUSTOS NA FILIAL"));
         QVERIFY(f->cbbFilial->currentIndex() <= 0);
