@@ -196,7 +196,8 @@ private slots:
         QCOMPARE(m_amb->valor(QStringLiteral("SELECT idFilial FROM vltBrainStorm WHERE idBrainStorm = 2")).toInt(),
                  f->cbbFilial->itemData(1).toInt());
         // the save stamps the server's time and the user
-        QCOMPARE(f->lblData->text(), QStringLiteral("Data de Atualização: 10/06/2024"));
+        QCOMPARE(m_amb->valor(QStringLiteral("SELECT dtRegistro FROM vltBrainStorm WHERE idBrainStorm = 2")).toDateTime(),
+                 QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5)));
         QCOMPARE(m_amb->valor(QStringLiteral("SELECT idUsuarioRegistro FROM vltBrainStorm WHERE idBrainStorm = 2")).toInt(), 1);
         // a brainstorm with points is not deleted
         m_amb->servicos().respostas.enqueue(IServicos::mrYes);

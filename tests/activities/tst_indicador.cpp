@@ -8,6 +8,7 @@
 #include "activities/cadindicador.h"
 #include "activities/campos.h"
 #include "data/erros.h"
+#include "ui/fabrica.h"
 #include "ui/gradedados.h"
 #include "ui/localizausuario.h"
 #include "ui/paginaanexos.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,6 +68,33 @@ private slots:
         m_amb->logaComo(QStringLiteral("admin"));
     }
     void cleanup() { m_amb.reset(); }
+
+    // The six windows open from the main window's menu names, in its area.
+    void abertosPeloNomeDoMenu()
+    {
+        const QList<QPair<QString, QString>> janelas{
+            {QStringLiteral("TfrmCadIndicador"), QStringLiteral("Cadastro de Indicadores")},
+            {QStringLiteral("TfrmCadComandoIndicador"), QStringLiteral("Cadastros dos Comandos dos Indicadores")},
+            {QStringLiteral("TfrmCadSWOT"), QStringLiteral("Cadastro de SWOT")},
+            {QStringLiteral("TfrmCadPontoSWOT"), QStringLiteral("Cadastro de Ponto SWOT")},
+            {QStringLiteral("TfrmCadBrainStorm"), QStringLiteral("Cadastro de BrainStorm")},
+            {QStringLiteral("TfrmCadPontoBrainsStorm"), QStringLiteral("Cadastro de Ponto do BrainStorm")},
+        };
+        QMdiArea area;
+        area.show();
+        m_amb->sessao().AreaMdi = &area;
+        for (const auto &[nome, titulo] : janelas) {
+            QVERIFY2(RegistroJanelas::abre(nome), qPrintable(nome));
+            QCOMPARE(area.subWindowList().size(), 1);
+            QWidget *w = area.subWindowList().first()->widget();
+            QCOMPARE(w->windowTitle(), titulo);
+            QVERIFY(w->findChild<TGradeDados *>()->model()->rowCount() > 0); // the demo rows are listed
+            area.closeAllSubWindows();
+            QTRY_COMPARE(area.subWindowList().size(), 0);
+        }
+        QCOMPARE(m_amb->servicos().textos(), QStringList());
+        m_amb->sessao().AreaMdi = nullptr;
+    }
 
     void numerosBrasileiros_data()
     {
