@@ -1,3 +1,9 @@
+#include "activities/cadbrainstorm.h"
+#include "activities/cadcomandoindicador.h"
+#include "activities/cadindicador.h"
+#include "activities/cadpontobrainstorm.h"
+#include "activities/cadpontoswot.h"
+#include "activities/cadswot.h"
 #include "activities/statusatividade.h"
 #include "app/alterasenha.h"
 #include "app/boasvindas.h"
@@ -35,4 +41,10 @@ void RegistraModulos()
     Ganchos().relogio = [] { Expediente::Relogio(); };
     Ganchos().procedimentosEmpresa = [] { TfrmVisualizaProcedimentosEmpresa::Mostra(); };
     RegistraLembretes();
+    RegistroJanelas::registra(QStringLiteral("TfrmCadIndicador"), [] { CriaForm<TfrmCadIndicador>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadComandoIndicador"), [] { CriaForm<TfrmCadComandoIndicador>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadSWOT"), [] { CriaForm<TfrmCadSWOT>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadPontoSWOT"), [] { CriaForm<TfrmCadPontoSWOT>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadBrainStorm"), [] { CriaForm<TfrmCadBrainStorm>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadPontoBrainsStorm"), [] { CriaForm<TfrmCadPontoBrainsStorm>(false); });
 }

@@ -420,6 +420,34 @@ private slots:
         QVERIFY(f->tbtInclui->isEnabled());
     }
 
+    // The concluded status (10) and a status that activities carry are kept,
+    // with the reason told.
+    void concluidoEEmUsoNaoSaoExcluidos_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("concluída, em uso ou não") << "Concluída"
+                                                  << "O status de código 10 indica atividade concluída e não pode ser excluído.";
+        QTest::newRow("usado por atividades") << "Em Andamento" << "Este status é usado por atividades e não pode ser excluído.";
+    }
+    void concluidoEEmUsoNaoSaoExcluidos()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, motivo);
+        TAmbienteTeste amb;
+        amb.sql(QStringLiteral("UPDATE vltAtividade SET idStatusAtividade = 2 WHERE idStatusAtividade = 10;"));
+        QVERIFY(amb.valor(QStringLiteral("SELECT COUNT(*) FROM vltAtividade WHERE idStatusAtividade = 2")).toInt() > 0);
+        auto *f = abre();
+        localiza(f, status);
+        QCOMPARE(f->dbg->linhas(), 1);
+        const int antes = contaStatus(amb);
+        amb.servicos().respostas.enqueue(IServicos::mrYes);
+        f->tbtExclui->trigger();
+        QCOMPARE(amb.servicos().ultimaMensagem(), QStringLiteral("ACONTECEU UM ERRO: \n") + motivo);
+        QCOMPARE(contaStatus(amb), antes);
+        QCOMPARE(f->Op, TOperacao::b);
+    }
+
     void semPermissaoNadaMuda_data()
     {
         QTest::addColumn<bool>("naAbaDados");

@@ -1,0 +1,60 @@
+#pragma once
+#include "ui/simples.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+
+// "Edita Ponto de SWOT": one point of an analysis, opened from the analysis
+// register's page "Pontos". "&Salvar" writes the point and its branches in one
+// transaction: a refusal or error leaves nothing written, says why and keeps
+// the dialog open; on success the dialog closes with OK (idPontoSWOT then
+// holds the point's key). "&Cancelar" and Esc write nothing.
+class TfrmEditaPontoSWOT : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmEditaPontoSWOT(QWidget *parent = nullptr);
+
+    // Set by the caller: the point (0 for a new one) and its analysis.
+    int idPontoSWOT = 0;
+    int idSWOT = 0;
+    int idTipoSWOT = 0;
+    int idObjetivo = 0;
+    int idFilial = 0;
+
+    QToolBar *ToolBar1 = nullptr;
+    QAction *tbtSalvar = nullptr;
+    QAction *tbtCancelar = nullptr;
+    QTabWidget *pgcPonto = nullptr;
+    QWidget *tbsPonto = nullptr;
+    QWidget *tbsFiliais = nullptr;
+
+    QLineEdit *edtDsPonto = nullptr;
+    QPlainTextEdit *mmoDsJustificativa = nullptr;
+    QPlainTextEdit *mmoDsEspecificidade = nullptr;
+    QComboBox *CmbTipoSWOT = nullptr;
+    QComboBox *CmbObjetivo = nullptr;
+    QLineEdit *edtSWOT = nullptr;
+    QCheckBox *chbFlAprovado = nullptr;
+    QLabel *lblUsuarioCadatroEData = nullptr;
+
+    QTreeWidget *lsvPontoFilial = nullptr;
+    QCheckBox *chkExibirTodas = nullptr;
+    QCheckBox *chkMarcarTodas = nullptr;
+
+public slots:
+    void tbtSalvarClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void carregaPonto();
+    void exigeEscolha(QComboBox *cbb, const QString &mensagem, bool &recusado);
+};
