@@ -9,6 +9,8 @@
 #include "app/versoes.h"
 #include "planning/cadobjetivo.h"
 #include "planning/cadplanejamento.h"
+#include "sprints/cadprotocolo.h"
+#include "sprints/protocolosconcluidos.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -28,4 +30,18 @@ void RegistraModulos()
     RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"), [] { CriaForm<TfrmCadPlanejamento>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadObjetivo"), [] { CriaForm<TfrmCadObjetivo>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadProtocolo"), [] { CriaForm<TfrmCadProtocolo>(false); });
+    // The menu always opens the list (empty too).
+    Ganchos().protocolosConcluidos = [] {
+        TfrmProtocolosConcluidosOuRejeitados::Mostra(QApplication::activeWindow(), false);
+    };
+    // The checks after login: entrada "SoQuandoHouver" (true: shown only when
+    // something is listed); saida "Quantidade" (protocols listed).
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmProtocolosConcluidosOuRejeitados"),
+                                     [](QWidget *sobre, const QVariantMap &entrada, QVariantMap &saida) {
+                                         const int n = TfrmProtocolosConcluidosOuRejeitados::Mostra(
+                                             sobre, entrada.value(QStringLiteral("SoQuandoHouver"), true).toBool());
+                                         saida.insert(QStringLiteral("Quantidade"), n);
+                                         return 1;
+                                     });
 }
