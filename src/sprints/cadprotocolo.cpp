@@ -91,6 +91,10 @@ void TfrmCadProtocolo::montaPaginaProtocolo()
         e->setFocusPolicy(Qt::ClickFocus);
     }
     edtDtProtocolo->setReadOnly(true);
+    // Fields the database or the session fills look read-only while inserting too.
+    for (QWidget *w : std::initializer_list<QWidget *>{edtNnProtocolo, edtDtProtocolo, edtHhProtocolo, edtNmFilial,
+                                                        edtNmSolicitante, edtNmStatusSolicitacao})
+        w->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
     edtNnProtocolo->setMaximumWidth(120);
     edtDtProtocolo->setMaximumWidth(120);
     edtHhProtocolo->setMaximumWidth(60);
@@ -116,7 +120,7 @@ void TfrmCadProtocolo::montaPaginasDetalhe()
     tbsHistorico = AdicionaPagina(QStringLiteral("tbsHistorico"), QStringLiteral("Histórico"));
     auto *lh = new QVBoxLayout(tbsHistorico);
     lh->addWidget(Titulo(QStringLiteral("Histórico da solicitação"), tbsHistorico));
-    lsvHistorico = new THistoricoProtocolo(tbsHistorico, 100, 400, 170, 60);
+    lsvHistorico = new THistoricoProtocolo(tbsHistorico, 115, 400, 170, 60);
     lh->addWidget(lsvHistorico, 1);
 
     tbsEquipamentos = AdicionaPagina(QStringLiteral("tbsEquipamentos"), QStringLiteral("Equipamentos"));

@@ -10,7 +10,7 @@ class THistoricoProtocolo : public QTreeWidget {
     Q_OBJECT
 public:
     // Column widths: date, description, user, equipment number.
-    explicit THistoricoProtocolo(QWidget *parent = nullptr, int largData = 100, int largDescricao = 400,
+    explicit THistoricoProtocolo(QWidget *parent = nullptr, int largData = 115, int largDescricao = 400,
                                  int largUsuario = 170, int largEquip = 60);
 
     // Cleared and filled with the lines of `idProtocolo` (cleared only, for 0).

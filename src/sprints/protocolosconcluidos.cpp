@@ -59,13 +59,13 @@ TfrmProtocolosConcluidosOuRejeitados::TfrmProtocolosConcluidosOuRejeitados(QWidg
     lsvProtocolo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lsvProtocolo->setHeaderLabels({QStringLiteral("Numero"), QStringLiteral("Data"), QStringLiteral("Titulo"),
                                    QStringLiteral("Status")});
-    const int larguras[] = {70, 100, 400, 80};
+    const int larguras[] = {70, 115, 400, 100};
     for (int i = 0; i < 4; ++i)
         lsvProtocolo->setColumnWidth(i, larguras[i]);
     l->addWidget(lsvProtocolo, 1);
 
     l->addWidget(new QLabel(QStringLiteral("Histórico do protocolo selecionado:"), this));
-    lsvHistorico = new THistoricoProtocolo(this, 100, 340, 150, 60);
+    lsvHistorico = new THistoricoProtocolo(this, 115, 340, 150, 60);
     l->addWidget(lsvHistorico, 1);
 
     auto *botoes = new QHBoxLayout;
