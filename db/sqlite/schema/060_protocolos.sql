@@ -81,10 +81,12 @@ CREATE TABLE proProtocolo (
     idAssunto           INTEGER NOT NULL REFERENCES proAssuntoDestino(idAssunto),
     flRejeicaoLida      BIT
 );
--- The requester's list (newest first) and the requester's pending protocols.
+-- The requester's list (newest first), and the protocols waiting for him
+-- (read at every login): concluded, and rejected. The partial indexes serve
+-- the two halves of that query, whose conditions they repeat word for word.
 CREATE INDEX ixProtocoloSolicitante ON proProtocolo(idSolicitante, dtProtocolo);
-CREATE INDEX ixProtocoloSolicitanteProducao ON proProtocolo(idSolicitante, idStatusProducao);
-CREATE INDEX ixProtocoloSolicitanteSolicitacao ON proProtocolo(idSolicitante, idStatusSolicitacao);
+CREATE INDEX ixProtocoloConcluido ON proProtocolo(idSolicitante, dtProtocolo) WHERE idStatusProducao IN (6, 11);
+CREATE INDEX ixProtocoloRejeitado ON proProtocolo(idSolicitante, dtProtocolo) WHERE idStatusSolicitacao = 3;
 CREATE INDEX ixProtocoloData ON proProtocolo(dtProtocolo);
 CREATE INDEX ixProtocoloAssunto ON proProtocolo(idAssunto);
 
