@@ -204,11 +204,13 @@ private slots:
         TAmbienteTeste amb({.demo = true, .conectar = false});
         TGeral &s = amb.sessao();
         // A personnel file of the program whose schema is recorded as applied
-        // but whose employee table lacks the columns the demo data fills.
+        // (every script of its folder) but whose employee table lacks the
+        // columns the demo data fills.
         criaBancoConflitante(s.PastaTemporaria + QStringLiteral("dbFolha.sqlite"),
-                             QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = 1;"
+                             QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = 60;"
                                             "CREATE TABLE velArquivoAplicado (nmArquivo VARCHAR(200) PRIMARY KEY, dtAplicado DATETIME);"
                                             "INSERT INTO velArquivoAplicado VALUES ('folha/001_pessoal.sql', NULL);"
+                                            "INSERT INTO velArquivoAplicado VALUES ('folha/060_unidades.sql', NULL);"
                                             "CREATE TABLE folFuncionario (idFuncionario INTEGER PRIMARY KEY);")
                                  .arg(TBancoEmbutido::IdAplicacaoPessoal));
         const QByteArray folhaAntes = le(s.PastaTemporaria + QStringLiteral("dbFolha.sqlite"));
