@@ -18,6 +18,8 @@
 #include "planning/cadplanejamento.h"
 #include "reminders/registro_lembretes.h"
 #include "reminders/tarefaspessoais.h"
+#include "sprints/cadprotocolo.h"
+#include "sprints/protocolosconcluidos.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -47,4 +49,18 @@ void RegistraModulos()
     RegistroJanelas::registra(QStringLiteral("TfrmCadPontoSWOT"), [] { CriaForm<TfrmCadPontoSWOT>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadBrainStorm"), [] { CriaForm<TfrmCadBrainStorm>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadPontoBrainsStorm"), [] { CriaForm<TfrmCadPontoBrainsStorm>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadProtocolo"), [] { CriaForm<TfrmCadProtocolo>(false); });
+    // The menu always opens the list (empty too).
+    Ganchos().protocolosConcluidos = [] {
+        TfrmProtocolosConcluidosOuRejeitados::Mostra(QApplication::activeWindow(), false);
+    };
+    // The checks after login: entrada "SoQuandoHouver" (true: shown only when
+    // something is listed); saida "Quantidade" (protocols listed).
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmProtocolosConcluidosOuRejeitados"),
+                                     [](QWidget *sobre, const QVariantMap &entrada, QVariantMap &saida) {
+                                         const int n = TfrmProtocolosConcluidosOuRejeitados::Mostra(
+                                             sobre, entrada.value(QStringLiteral("SoQuandoHouver"), true).toBool());
+                                         saida.insert(QStringLiteral("Quantidade"), n);
+                                         return 1;
+                                     });
 }
