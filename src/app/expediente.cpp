@@ -106,9 +106,10 @@ void PrimeiraExecucao()
         return;
     TGeral &s = *sessao;
     try {
-        // 1. The user's concluded or rejected protocols.
-        if (Ganchos().protocolosConcluidos)
-            Ganchos().protocolosConcluidos();
+        // 1. The user's concluded or rejected protocols, only when there are any.
+        if (RegistroJanelas::existeDialogo(QStringLiteral("TfrmProtocolosConcluidosOuRejeitados")))
+            RegistroJanelas::abreDialogo(QStringLiteral("TfrmProtocolosConcluidosOuRejeitados"), w,
+                                         {{QStringLiteral("SoQuandoHouver"), true}});
         if (s.Encerrando)
             return;
         // 2. Pending items in the group's other systems.

@@ -29,6 +29,10 @@ class TstExpediente : public QObject {
     int m_respostaCPF = 2;
     QString m_cpfDigitado;
     std::function<void(const QString &)> m_aoAbrirLembrete;
+    // Calls of the protocols list with "SoQuandoHouver", and whether each came
+    // before any reminder.
+    int m_protocolos = 0;
+    bool m_protocolosAntesDosLembretes = true;
 
     void registraDialogosFalsos()
     {
@@ -40,6 +44,13 @@ class TstExpediente : public QObject {
                                                      m_aoAbrirLembrete(Expediente::ClasseDoAviso(tipo));
                                                  return 1;
                                              });
+        RegistroJanelas::registraDialogo(QStringLiteral("TfrmProtocolosConcluidosOuRejeitados"),
+                                         [this](QWidget *, const QVariantMap &e, QVariantMap &) {
+                                             if (e.value(QStringLiteral("SoQuandoHouver")).toBool())
+                                                 ++m_protocolos;
+                                             m_protocolosAntesDosLembretes &= m_dialogos.isEmpty();
+                                             return 1;
+                                         });
         RegistroJanelas::registraDialogo(QStringLiteral("TfrmAtualizaCPF"),
                                          [this](QWidget *, const QVariantMap &e, QVariantMap &s) {
                                              m_dialogos << qMakePair(QStringLiteral("TfrmAtualizaCPF"), e);
@@ -73,6 +84,8 @@ private slots:
     void init()
     {
         m_dialogos.clear();
+        m_protocolos = 0;
+        m_protocolosAntesDosLembretes = true;
         m_respostaCPF = 2;
         m_cpfDigitado.clear();
         m_aoAbrirLembrete = nullptr;
@@ -297,13 +310,9 @@ private slots:
         c.amb.sql(QStringLiteral(
             "INSERT INTO segUsuarioBloqueioAvisos (idBloqueio, idUsuario, idTipoAviso, flApenasNotifica) VALUES "
             "(1, 10, 6, 0), (2, 10, 2, 1), (3, 10, 6, 1), (4, 10, 8, 0), (5, 10, 1, 0), (6, 10, 7, 0), (7, 11, 3, 0);"));
-        int protocolos = 0;
-        Ganchos().protocolosConcluidos = [&] {
-            QVERIFY(m_dialogos.isEmpty()); // the protocols come first
-            ++protocolos;
-        };
         Expediente::PrimeiraExecucao();
-        QCOMPARE(protocolos, 1);
+        QCOMPARE(m_protocolos, 1);
+        QVERIFY(m_protocolosAntesDosLembretes);
         QStringList vistos;
         for (const auto &d : m_dialogos)
             vistos << d.first + (d.second.value(QStringLiteral("flApenasNotifica")).toBool() ? QStringLiteral(" notifica")
