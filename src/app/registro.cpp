@@ -1,3 +1,5 @@
+#include "activities/cadatividade.h"
+#include "activities/editaatividade.h"
 #include "activities/statusatividade.h"
 #include "app/alterasenha.h"
 #include "app/boasvindas.h"
@@ -28,4 +30,21 @@ void RegistraModulos()
     RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"), [] { CriaForm<TfrmCadPlanejamento>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadObjetivo"), [] { CriaForm<TfrmCadObjetivo>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadAtividade"), [] { CriaForm<TfrmCadAtividade>(false); });
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmEditaAtividade"), &TfrmEditaAtividade::Abre);
+    // Pickers of planning registers for the activity windows ("esquerda"/"topo" in, "Coringa" out).
+    RegistroJanelas::registraDialogo(QStringLiteral("EscolheObjetivo"), [](QWidget *, const QVariantMap &e, QVariantMap &s) {
+        QPointer<TfrmCadObjetivo> seletor;
+        const int r = CriaFormSP<TfrmCadObjetivo>(seletor, true, false, e.value(QStringLiteral("esquerda")).toInt(),
+                                                  e.value(QStringLiteral("topo")).toInt());
+        s.insert(QStringLiteral("Coringa"), Sessao().Coringa);
+        return r == QDialog::Accepted ? 1 : 2;
+    });
+    RegistroJanelas::registraDialogo(QStringLiteral("EscolhePlanejamento"), [](QWidget *, const QVariantMap &e, QVariantMap &s) {
+        QPointer<TfrmCadPlanejamento> seletor;
+        const int r = CriaFormSP<TfrmCadPlanejamento>(seletor, true, false, e.value(QStringLiteral("esquerda")).toInt(),
+                                                      e.value(QStringLiteral("topo")).toInt());
+        s.insert(QStringLiteral("Coringa"), Sessao().Coringa);
+        return r == QDialog::Accepted ? 1 : 2;
+    });
 }
