@@ -83,6 +83,7 @@ TfrmCadAtividade::TfrmCadAtividade(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
                         QStringLiteral("SPDvltAtividade"));
     declaraParametros();
     montaPaginaAtividade();
+    pgcDados->setTabText(0, QStringLiteral("Atividade"));
     QtdAbasFixas = 1;
     tbsFiliais = montaPaginaVinculos(QStringLiteral("tbsFiliais"), QStringLiteral("Filiais"), QStringLiteral("Filiais:"),
                                      lsvAtividadeFilial, {QStringLiteral("Filial")}, chbExibirFiliais,

@@ -207,7 +207,7 @@ void TfrmEditaAtividade::montaPaginaAtividade()
     int linha = 0;
     grade->addWidget(Rotulo(QStringLiteral("Pontos do Objetivo"), lsvPontoObjetivo, p), linha, 0, Qt::AlignRight | Qt::AlignTop);
     grade->addWidget(lsvPontoObjetivo, linha, 1, 1, 3);
-    grade->setRowStretch(linha++, 2);
+    grade->setRowStretch(linha++, 1);
     grade->addWidget(Rotulo(QStringLiteral("Objetivo Institucional"), edtNmObjetivoInstitucional, p), linha, 0, direita);
     grade->addWidget(edtNmObjetivoInstitucional, linha++, 1, 1, 3);
     grade->addWidget(Rotulo(QStringLiteral("Objetivo Intermediário"), edtNmObjetivoIntermediario, p), linha, 0, direita);
