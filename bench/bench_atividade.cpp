@@ -22,6 +22,7 @@
 #include "data/dm.h"
 #include "data/embedded/bancoembutido.h"
 #include "data/servicos.h"
+#include "ui/listavinculos.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include "data/procedimento.h"
 
 namespace {
 
@@ -127,6 +129,41 @@ int main(int argc, char **argv)
     if (alvos.isEmpty()) {
         std::fprintf(stderr, "Nenhuma atividade escolhida.\n");
         return 1;
+    }
+    {
+        // temporary breakdown
+        const Alvo a = alvos.at(5);
+        auto mede = [](const char *nome, const std::function<void()> &f) {
+            QVector<double> v;
+            for (int i = 0; i < 15; ++i) { QElapsedTimer t; t.start(); f(); v << t.nsecsElapsed() / 1e6; }
+            std::sort(v.begin(), v.end());
+            std::printf("  %-40s %8.3f ms\n", nome, v.at(v.size() / 2));
+        };
+        sessao.idUsuario = a.responsavel;
+        TBancada d; d.idAtividade = a.atividade; d.idPlanejamento = a.plano; d.carrega();
+        mede("construtor", [&] { TBancada x; });
+        mede("MontaStatusAtividade", [&] { d.MontaStatusAtividade(); });
+        mede("MontaObjetivo", [&] { d.MontaObjetivo(); });
+        mede("MontaAtividadeFilial", [&] { d.MontaAtividadeFilial(); });
+        mede("MontaAtividadeIndicador", [&] { d.MontaAtividadeIndicador(); });
+        mede("MontaAtividadeUsuarioPendentes", [&] { d.MontaAtividadeUsuarioPendentes(); });
+        mede("MontaAtividadeUsuarioDefinidos", [&] { d.MontaAtividadeUsuarioDefinidos(); });
+        mede("MontaAtividadeSuperior", [&] { d.MontaAtividadeSuperior(); });
+        mede("MontaPontosObjetivo", [&] { d.MontaPontosObjetivo(); });
+        mede("MontaCheckListAtividade", [&] { d.MontaCheckListAtividade(); });
+        mede("MontaMontaPlanejamento", [&] { d.MontaMontaPlanejamento(); });
+        mede("MontaAtividadesRelacionadas", [&] { d.MontaAtividadesRelacionadas(); });
+        mede("MontaObjetivosSuperiores", [&] { d.MontaObjetivosSuperiores(); });
+        mede("DataServidor", [&] { sessao.DataServidor(); });
+        mede("ProximoNumero", [&] { TfrmEditaAtividade::ProximoNumero(a.plano, d.idObjetivo, 0, a.atividade); });
+        mede("SPDvltAtividadeFilial (sem linha)", [&] { TProcedimento sp(QStringLiteral("SPDvltAtividadeFilial")); sp.param(QStringLiteral("idFilial"), 99999).param(QStringLiteral("idAtividade"), a.atividade); sp.executa(); });
+        mede("SPIvltAtividadeFilial+SPD", [&] {
+            TTransacao tr;
+            TProcedimento sp(QStringLiteral("SPIvltAtividadeFilial")); sp.param(QStringLiteral("idAtividadeFilial"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida).param(QStringLiteral("idAtividade"), a.atividade).param(QStringLiteral("idFilial"), 99999); sp.executa();
+            TProcedimento sd(QStringLiteral("SPDvltAtividadeFilial")); sd.param(QStringLiteral("idFilial"), 99999).param(QStringLiteral("idAtividade"), a.atividade); sd.executa();
+        });
+        mede("UPDATE progresso (gatilhos) sem commit", [&] { TTransacao tr; TConsulta u(QStringLiteral("UPDATE vltAtividade SET nrProgresso = nrProgresso WHERE idAtividade = :a")); u.bind(QStringLiteral("a"), a.atividade); u.executa(); });
+        mede("transação vazia com commit de 1 linha", [&] { TTransacao tr; TConsulta u(QStringLiteral("UPDATE vltAtividade SET dsAtividade = dsAtividade WHERE idAtividade = :a")); u.bind(QStringLiteral("a"), a.atividade); u.executa(); tr.confirma(); });
     }
     int n = 0;
     auto proximo = [&]() -> const Alvo & { return alvos.at(n++ % alvos.size()); };

@@ -35,7 +35,9 @@ QLabel *titulo(const QString &texto, QWidget *pagina)
     QFont f = l->font();
     f.setPixelSize(15);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: rgb(0, 96, 191);"));
+    QPalette cores = l->palette();
+    cores.setColor(QPalette::WindowText, QColor(0, 96, 191));
+    l->setPalette(cores);
     return l;
 }
 
@@ -244,7 +246,9 @@ QWidget *TfrmCadAtividade::montaPaginaVinculos(const QString &nome, const QStrin
     gravar->setAutoDefault(false);
     gravar->setMinimumWidth(90);
     auto *nota = new QLabel(QStringLiteral("OBS: As alterações feitas nesta janela só tem efeito após clicar no botão Gravar."), p);
-    nota->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    QPalette vermelho = nota->palette();
+    vermelho.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    nota->setPalette(vermelho);
     auto *raiz = new QVBoxLayout(p);
     raiz->addWidget(titulo(textoTitulo, p));
     raiz->addWidget(lista, 1);

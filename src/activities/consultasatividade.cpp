@@ -18,8 +18,9 @@ QString nomeELogin(const QString &u)
 void LeAtividade(TConsulta &q, int idAtividade)
 {
     q.limpa();
-    q.add(QStringLiteral("Select PS.*, U.nmUsuario From vltAtividade PS WITH (NOLOCK)"))
-        .add(QStringLiteral("Left Join vwUsuario U WITH (NOLOCK) On U.idUsuario = PS.idUsuarioRegistro"))
+    q.add(QStringLiteral("Select PS.*, (Select U.nmUsuario From vwUsuario U WITH (NOLOCK)"))
+        .add(QStringLiteral("             Where U.idUsuario = PS.idUsuarioRegistro) AS nmUsuario"))
+        .add(QStringLiteral("From vltAtividade PS WITH (NOLOCK)"))
         .add(QStringLiteral("Where PS.idAtividade = :idAtividade"))
         .bind(QStringLiteral("idAtividade"), idAtividade);
 }

@@ -152,6 +152,9 @@ void TfrmEditaAtividade::conecta()
     connect(pgcAtividade, &QTabWidget::currentChanged, this, [this] {
         if (pgcAtividade->currentWidget() == tbsUsuarios)
             filtroComTexto(false);
+        // Every plan of the database: read when the tab is first shown.
+        if (pgcAtividade->currentWidget() == tbsRelacionadas && !m_planosCarregados)
+            protegido([this] { MontaMontaPlanejamento(); });
     });
 }
 
@@ -181,7 +184,6 @@ void TfrmEditaAtividade::FormShow()
     edtNmAtividade->setFocus();
     MontaPontosObjetivo();
     MontaCheckListAtividade();
-    MontaMontaPlanejamento();
     MontaAtividadesRelacionadas();
 
     if (idAtividade < 1) {
@@ -398,6 +400,7 @@ void TfrmEditaAtividade::MontaMontaPlanejamento()
     ConsultasAtividade::Planejamentos(q);
     Sessao().MontaCbb(QStringLiteral(" -- SELECIONE O PLANEJAMENTO -- "), QStringLiteral("idPlanejamento"),
                       QStringLiteral("nmPlanejamento"), CmbPlanejamento, q);
+    m_planosCarregados = true;
 }
 
 void TfrmEditaAtividade::MontaObjetivoDepartamental()

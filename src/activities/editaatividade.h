@@ -187,6 +187,7 @@ private:
     int m_superiorGravado = 0;
     bool m_filtroDigitado = false;
     bool m_carregando = false;
+    bool m_planosCarregados = false;
     // The rows of the objective list (department and its responsible, code).
     QList<QVariantMap> m_objetivos;
 };

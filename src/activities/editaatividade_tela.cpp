@@ -31,9 +31,31 @@ QLabel *titulo(const QString &texto, QWidget *pagina)
     QFont f = l->font();
     f.setPixelSize(15);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: rgb(0, 96, 191);"));
+    QPalette cores = l->palette();
+    cores.setColor(QPalette::WindowText, QColor(0, 96, 191));
+    l->setPalette(cores);
     return l;
 }
+
+// Tabs at least 100 pixels wide (a style sheet would cost the dialog's
+// opening more than all its queries).
+class TBarraAbas : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int indice) const override
+    {
+        QSize s = QTabBar::tabSizeHint(indice);
+        s.setWidth(qMax(s.width(), 100));
+        return s;
+    }
+};
+
+class TAbas : public QTabWidget {
+public:
+    explicit TAbas(QWidget *pai) : QTabWidget(pai) { setTabBar(new TBarraAbas(this)); }
+};
 
 QComboBox *lista(QWidget *p, const QString &nome)
 {
@@ -94,10 +116,9 @@ void TfrmEditaAtividade::montaTela()
     }
     raiz->addWidget(ToolBar1);
 
-    pgcAtividade = new QTabWidget(this);
+    pgcAtividade = new TAbas(this);
     pgcAtividade->setObjectName(QStringLiteral("pgcAtividade"));
     pgcAtividade->setTabPosition(QTabWidget::South);
-    pgcAtividade->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; }"));
     auto pagina = [this](QWidget *&p, const QString &nome, const QString &texto) {
         p = new QWidget;
         p->setObjectName(nome);

@@ -614,7 +614,9 @@ void TstEditaAtividade::relacoes()
 
     // A saved activity writes at once; every relation is listed and can go.
     d = abre(a);
-    d->CmbPlanejamento->setCurrentIndex(0);
+    QCOMPARE(d->CmbPlanejamento->count(), 0); // read when the tab is shown
+    d->pgcAtividade->setCurrentWidget(d->tbsRelacionadas);
+    QCOMPARE(d->CmbPlanejamento->count(), 2);
     escolhe(d->CmbPlanejamento, m_plano);
     escolhe(d->cmbObjetivoDepartamental, solto);
     escolhe(d->cmbAtividadeRelacionada, c);
