@@ -10,7 +10,9 @@
 // Each round takes another activity. Prints the medians in milliseconds and
 // the query plans of the editor's statements.
 //
-//   bench_atividade [--escala N] [--rodadas N]
+//   bench_atividade [--escala N] [--rodadas N] [--pasta DIR]
+// --pasta puts the (durable) database on that folder's disk, so the commit
+// pays that disk's syncs; by default it goes to the temporary folder.
 #include "gerador.h"
 #include "gerador_atividade.h"
 #include "gerador_objetivo.h"
@@ -29,6 +31,7 @@
 #include <QLocale>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -71,12 +74,15 @@ int main(int argc, char **argv)
 
     double escala = 1;
     int rodadas = 31;
+    QString pasta; // where the data set is written (default: the temporary folder)
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--escala" && i + 1 < argc)
             escala = QString::fromLocal8Bit(argv[++i]).toDouble();
         else if (a == "--rodadas" && i + 1 < argc)
             rodadas = qMax(1, QString::fromLocal8Bit(argv[++i]).toInt());
+        else if (a == "--pasta" && i + 1 < argc)
+            pasta = QString::fromLocal8Bit(argv[++i]);
     }
 
     QTemporaryDir temporaria;
@@ -89,7 +95,10 @@ int main(int argc, char **argv)
     TConfigConexao c;
     c.dadosIniciais = TDadosIniciais::Nenhum;
     c.database = QStringLiteral("velto_bench_atividade");
-    c.pasta = temporaria.path() + QStringLiteral("/dados");
+    QTemporaryDir dados(pasta.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_atividade-XXXXXX")
+                                         : QDir(pasta).absoluteFilePath(QStringLiteral("bench_atividade-XXXXXX")));
+    c.pasta = dados.path();
+    std::printf("Banco em %s\n", qPrintable(c.pasta));
     c.criacao = TCriacaoBanco::Permitida;
     QString erro;
     if (!dm.conecta(c, &erro)) {
@@ -104,6 +113,9 @@ int main(int argc, char **argv)
         GeradorObjetivo::complementa(h);
         const auto atv = GeradorAtividade::complementa(h);
         Gerador::exec(h, "ANALYZE");
+        // The generator turned the syncs off for loading; a save is measured
+        // as the program makes it (SQLite's defaults, as TDM leaves a durable file).
+        Gerador::exec(h, "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE");
         std::printf("Dados gerados: %d planos, %d objetivos, %d atividades; vínculos: %d filiais, %d indicadores, "
                     "%d usuários, %d itens, %d relações (%.1f s)\n",
                     tot.planos, tot.objetivos, tot.atividades, atv.filiais, atv.indicadores, atv.usuarios, atv.itens,
@@ -131,7 +143,8 @@ int main(int argc, char **argv)
         return 1;
     }
     {
-        // temporary breakdown
+        // The parts: each loader once more on a loaded dialog, and the pieces of a save.
+        std::printf("\nPartes (medianas de 15, ms)\n");
         const Alvo a = alvos.at(5);
         auto mede = [](const char *nome, const std::function<void()> &f) {
             QVector<double> v;
@@ -163,7 +176,6 @@ int main(int argc, char **argv)
             TProcedimento sd(QStringLiteral("SPDvltAtividadeFilial")); sd.param(QStringLiteral("idFilial"), 99999).param(QStringLiteral("idAtividade"), a.atividade); sd.executa();
         });
         mede("UPDATE progresso (gatilhos) sem commit", [&] { TTransacao tr; TConsulta u(QStringLiteral("UPDATE vltAtividade SET nrProgresso = nrProgresso WHERE idAtividade = :a")); u.bind(QStringLiteral("a"), a.atividade); u.executa(); });
-        mede("transação vazia com commit de 1 linha", [&] { TTransacao tr; TConsulta u(QStringLiteral("UPDATE vltAtividade SET dsAtividade = dsAtividade WHERE idAtividade = :a")); u.bind(QStringLiteral("a"), a.atividade); u.executa(); tr.confirma(); });
     }
     int n = 0;
     auto proximo = [&]() -> const Alvo & { return alvos.at(n++ % alvos.size()); };
