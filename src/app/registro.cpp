@@ -4,6 +4,8 @@
 #include "activities/cadpontobrainstorm.h"
 #include "activities/cadpontoswot.h"
 #include "activities/cadswot.h"
+#include "activities/cadatividade.h"
+#include "activities/editaatividade.h"
 #include "activities/statusatividade.h"
 #include "app/alterasenha.h"
 #include "app/boasvindas.h"
@@ -63,4 +65,21 @@ void RegistraModulos()
                                          saida.insert(QStringLiteral("Quantidade"), n);
                                          return 1;
                                      });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadAtividade"), [] { CriaForm<TfrmCadAtividade>(false); });
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmEditaAtividade"), &TfrmEditaAtividade::Abre);
+    // Pickers of planning registers for the activity windows ("esquerda"/"topo" in, "Coringa" out).
+    RegistroJanelas::registraDialogo(QStringLiteral("EscolheObjetivo"), [](QWidget *, const QVariantMap &e, QVariantMap &s) {
+        QPointer<TfrmCadObjetivo> seletor;
+        const int r = CriaFormSP<TfrmCadObjetivo>(seletor, true, false, e.value(QStringLiteral("esquerda")).toInt(),
+                                                  e.value(QStringLiteral("topo")).toInt());
+        s.insert(QStringLiteral("Coringa"), Sessao().Coringa);
+        return r == QDialog::Accepted ? 1 : 2;
+    });
+    RegistroJanelas::registraDialogo(QStringLiteral("EscolhePlanejamento"), [](QWidget *, const QVariantMap &e, QVariantMap &s) {
+        QPointer<TfrmCadPlanejamento> seletor;
+        const int r = CriaFormSP<TfrmCadPlanejamento>(seletor, true, false, e.value(QStringLiteral("esquerda")).toInt(),
+                                                      e.value(QStringLiteral("topo")).toInt());
+        s.insert(QStringLiteral("Coringa"), Sessao().Coringa);
+        return r == QDialog::Accepted ? 1 : 2;
+    });
 }
