@@ -9,6 +9,8 @@
 #include "app/versoes.h"
 #include "planning/cadobjetivo.h"
 #include "planning/cadplanejamento.h"
+#include "planning/editaobjetivo.h"
+#include "planning/editapontoplanejamento.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -28,4 +30,6 @@ void RegistraModulos()
     RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"), [] { CriaForm<TfrmCadPlanejamento>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadObjetivo"), [] { CriaForm<TfrmCadObjetivo>(false); });
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmEditaPontoPlanejamento"), &TfrmEditaPontoPlanejamento::AbreDialogo);
+    TfrmEditaObjetivo::VisualizaPonto = [](QWidget *pai, int id) { TfrmEditaPontoPlanejamento::Visualiza(pai, id); };
 }
