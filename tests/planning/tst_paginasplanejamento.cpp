@@ -7,7 +7,9 @@
 
 #include "data/dm.h"
 #include "planning/cadplanejamento.h"
+#include "planning/cadobjetivo.h"
 #include "planning/duplicarponto.h"
+#include "planning/editaobjetivo.h"
 #include "planning/editapontoplanejamento.h"
 #include "ui/dataedit.h"
 #include "ui/escolheritens.h"
@@ -92,6 +94,7 @@ private slots:
     void usuariosFalhaNaoAvisaSucesso();
     void duplicarSemDatas();
     void dialogoCentradoSobreARegistro();
+    void dialogosDeObjetivo();
 
 private:
     TfrmCadPlanejamento *abre(const QStringList &permissoes, const QStringList &negacoes = {});
@@ -684,6 +687,51 @@ void TstPaginasPlanejamento::dialogoCentradoSobreARegistro()
     });
     f->btnAdicionarPontoClick();
     QCOMPARE(posicao, esperada);
+    f->close();
+}
+
+void TstPaginasPlanejamento::dialogosDeObjetivo()
+{
+    const int obj = objetivo(QStringLiteral("OBJ"));
+    noPlano(m_plano, obj);
+    m_amb->sql(QStringLiteral("UPDATE vltPlanejamento SET flPlanoAcao = 1 WHERE idPlanejamento = %1").arg(m_plano));
+    auto *f = abre(kTodas);
+    mostra(f, f->tbsObjetivos);
+    QVERIFY(f->chkPlanoAcao->isChecked());
+
+    // "Adicionar Objetivo": the objective editor for this plan.
+    AoAbrirModal([&](QWidget *w) {
+        auto *e = qobject_cast<TfrmEditaObjetivo *>(w);
+        QVERIFY(e);
+        QCOMPARE(e->idPlanejamento, m_plano);
+        QCOMPARE(e->idObjetivo, 0);
+        QVERIFY(e->flSomenteAcao);
+        QCOMPARE(e->edtNmPlanejamento->text(), QStringLiteral("PLANO ALFA"));
+        e->reject();
+    });
+    f->btnAdicionarObjetivoClick();
+
+    // "Alterar Objetivo": no row, then the objective register changing that objective.
+    f->lsvPlanejamentoObjetivo->setCurrentItem(nullptr);
+    f->btnAlterarObjetivoClick();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{"Selecione um Objetivo para alterar."});
+    f->lsvPlanejamentoObjetivo->setCurrentItem(f->lsvPlanejamentoObjetivo->topLevelItem(0));
+    int chave = 0;
+    bool editar = false;
+    QString texto;
+    AoAbrirModal([&](QWidget *w) {
+        auto *c = qobject_cast<TfrmCadObjetivo *>(w);
+        QVERIFY(c);
+        chave = c->ChaveID;
+        editar = c->EditarObjetivo;
+        texto = c->EdtTextoLocaliza->text();
+        c->reject();
+    });
+    f->btnAlterarObjetivoClick();
+    QCOMPARE(chave, obj);
+    QVERIFY(editar);
+    QCOMPARE(texto, QString::number(obj));
+    QCOMPARE(coluna(f->lsvPlanejamentoObjetivo, 2), QStringList{"OBJ"});
     f->close();
 }
 
