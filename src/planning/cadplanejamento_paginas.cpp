@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,7 +326,14 @@ void TfrmCadPlanejamento::RestauraFiltro()
 
 bool TfrmCadPlanejamento::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == edtFiltro) {
+    // Entering and leaving the box as the user moves between controls; a
+    // window losing or regaining the activation, or a popup, is neither.
+    auto movimento = [evento] {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
+        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    };
+    if (objeto == edtFiltro && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+        && movimento()) {
         if (evento->type() == QEvent::FocusIn) {
             edtFiltro->clear();
             QPalette cores = edtFiltro->palette();
@@ -499,8 +507,11 @@ void TfrmCadPlanejamento::btnAdicionarObjetivoClick()
     d->idPlanejamento = ChaveID;
     d->flSomenteAcao = chkPlanoAcao->isChecked();
     PosicionaDialogo(d);
-    if (Fabrica::mostraModal(d) == QDialog::Accepted)
+    if (Fabrica::mostraModal(d) == QDialog::Accepted) {
         CarregaObjetivos();
+        // A new objective counts in the plan's average.
+        AtualizaPercentual();
+    }
 }
 
 void TfrmCadPlanejamento::btnAlterarObjetivoClick()
