@@ -45,6 +45,9 @@ int main(int argc, char **argv)
     sessao.Nome = QStringLiteral("Administrador");
     sessao.Logado = true;
     sessao.SelecionaOperacoes();
+    // The administrator holds every code; with the department-head rule
+    // (103027003) the objectives page would list only his departments' objectives.
+    sessao.Permissoes.removeAll(QStringLiteral("103027003"));
 
     TfrmCadPlanejamento janela;
     janela.show();

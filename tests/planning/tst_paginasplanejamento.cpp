@@ -278,6 +278,13 @@ void TstPaginasPlanejamento::filtroDePontos()
     QTest::keyClicks(f->edtFiltro, QStringLiteral("meta"));
     QTest::keyClick(f->edtFiltro, Qt::Key_Return);
     QCOMPARE(f->lsvPontoPlanejamento->topLevelItemCount(), 2);
+    // Another window taking the activation and giving it back is no leaving
+    // and entering: the typed text stays.
+    QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason), volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(f->edtFiltro, &saida);
+    QCoreApplication::sendEvent(f->edtFiltro, &volta);
+    QCOMPARE(f->edtFiltro->text(), QStringLiteral("meta"));
+    QVERIFY(f->FiltroDigitado());
     f->close();
 }
 
