@@ -19,7 +19,7 @@ INSERT INTO vltAtividade (idAtividade, cdAtividade, nmAtividade, dsAtividade, dt
     (14, '5.2', 'Treinar os atendentes', NULL, '2025-03-01 00:00:00.000', '2025-03-31 00:00:00.000',
         '2025-03-01 00:00:00.000', '2025-03-28 00:00:00.000', 1, 105, 10, NULL, 100, DATEADD('DAY', -40, GETDATE()), 1),
     (15, '6.1', 'Levantar itens sem giro', NULL, '2025-02-01 00:00:00.000', '2025-02-28 00:00:00.000',
-        '2025-02-03 00:00:00.000', NULL, 1, 106, 4, NULL, 20, DATEADD('DAY', -60, GETDATE()), 1);
+        '2025-02-03 00:00:00.000', NULL, 1, 106, 3, NULL, 20, DATEADD('DAY', -60, GETDATE()), 1);
 
 INSERT INTO vltAtividadeUsuario (idAtividade, idUsuario, flResponsavel)
 SELECT A.idAtividade, IFNULL(P.idUsuarioGestor, P.idUsuarioRegistro), 1
