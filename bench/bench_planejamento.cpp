@@ -5,6 +5,8 @@
 //   - a search matching 10% of the plans;
 //   - showing a plan's data page with its status chart;
 //   - reading 100 and 10,000 activity rows (every value of every row);
+//   - the four detail pages of the large plan (200 objectives, 2,000
+//     activities, 100 points, 40 users) and a change of each activity filter;
 // each measured through the register window (and painted), through TConsulta
 // and straight through the driver (QSqlQuery, the statement prepared once as
 // TConsulta keeps it, values not normalised). Prints each step in
@@ -21,11 +23,14 @@
 #include "data/dm.h"
 #include "data/embedded/bancoembutido.h"
 #include "planning/cadplanejamento.h"
+#include "planning/consultaspaginasplanejamento.h"
 #include "planning/consultasplanejamento.h"
 #include "ui/gradedados.h"
 
 #include <QApplication>
 #include <QChartView>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -86,6 +91,26 @@ public:
     int linhas() const { return QtdLinhas(); }
 
     QVariant campo(const QString &c) const { return Campo(c); }
+
+    // The data page of the large plan, found by a search.
+    void mostraPlanoAmplo()
+    {
+        PGC->setCurrentWidget(tbsLista);
+        pesquisa(Gerador::NomePlanoAmplo());
+        mostraDados(0);
+    }
+    // A detail page as the user opens it (its lists read when it is shown).
+    void mostraPagina(QWidget *pagina)
+    {
+        pgcDados->setCurrentIndex(0);
+        pgcDados->setCurrentWidget(pagina);
+    }
+    // A choice in an activity filter, as the user's.
+    void escolhe(QComboBox *filtro, int indice)
+    {
+        filtro->setCurrentIndex(indice);
+        emit filtro->activated(indice);
+    }
 };
 
 // The statement run by the data layer as every window runs SQL (bind, run,
@@ -301,6 +326,36 @@ int main(int argc, char **argv)
         brutaEmpresas(sqlEmpresas), brutaGestores(sqlGestores), brutaGrafico(sqlGrafico), bruta100(leitura100),
         bruta10000(leitura10000);
 
+    // The large plan's detail pages: their statements with the plan's key.
+    const int idAmplo = Sessao().Volte(QStringLiteral("Select idPlanejamento From vltPlanejamento Where nmPlanejamento = :n"),
+                                       QStringLiteral("idPlanejamento"), 0, {{QStringLiteral("n"), Gerador::NomePlanoAmplo()}})
+                            .toInt();
+    namespace CP = ConsultasPaginasPlanejamento;
+    TConsulta sqlPontos, sqlObjetivos, sqlDepartamentos, sqlObjetivosFiltro, sqlAtividades, sqlAtividadesDepartamento,
+        sqlAtividadesObjetivo, sqlUsuarios;
+    CP::MontaPontos(sqlPontos, idAmplo, QString());
+    CP::MontaObjetivos(sqlObjetivos, idAmplo, 0);
+    CP::MontaDepartamentosFiltro(sqlDepartamentos, idAmplo);
+    CP::MontaUsuarios(sqlUsuarios, idAmplo);
+    janela.mostraPlanoAmplo();
+    janela.mostraPagina(janela.tbsAtividades);
+    // The filter steps: a department with objectives, and one objective.
+    const int departamento = janela.cbbDepartamentoFiltro->count() > 1 ? 1 : 0;
+    CP::FiltroDepartamento filtro{departamento > 0, janela.cbbDepartamentoFiltro->itemData(departamento).toInt()};
+    CP::MontaObjetivosFiltro(sqlObjetivosFiltro, idAmplo, filtro);
+    CP::MontaAtividades(sqlAtividades, idAmplo, {}, 0);
+    CP::MontaAtividades(sqlAtividadesDepartamento, idAmplo, filtro, 0);
+    const int objetivoFiltro = janela.cbbObjDepartamentalFiltro->itemData(1).toInt();
+    CP::MontaAtividades(sqlAtividadesObjetivo, idAmplo, {}, objetivoFiltro);
+    std::printf("Plano amplo: %d pontos, %d objetivos, %d atividades, %d usuários\n", rodaSql(sqlPontos),
+                rodaSql(sqlObjetivos), rodaSql(sqlAtividades), rodaSql(sqlUsuarios));
+    janela.PGC->setCurrentWidget(janela.tbsLista);
+    janela.abreLista();
+    TBruta brutaPontos(sqlPontos), brutaObjetivos(sqlObjetivos), brutaDepartamentos(sqlDepartamentos),
+        brutaObjetivosFiltro(sqlObjetivosFiltro), brutaAtividades(sqlAtividades),
+        brutaAtividadesDepartamento(sqlAtividadesDepartamento), brutaAtividadesObjetivo(sqlAtividadesObjetivo),
+        brutaUsuarios(sqlUsuarios);
+
     auto registra = [](const char *nome, std::function<void()> passo) {
         benchmark::RegisterBenchmark(nome, [passo](benchmark::State &st) {
             for (auto _ : st)
@@ -345,6 +400,96 @@ int main(int argc, char **argv)
     registra("leitura100_bruto", [&] { bruta100.roda(); });
     registra("leitura10000_consulta", [&] { rodaSql(leitura10000); });
     registra("leitura10000_bruto", [&] { bruta10000.roda(); });
+
+    // The detail pages: the large plan's data page is shown first (not timed).
+    auto registraPagina = [&janela](const char *nome, std::function<void()> preparo, std::function<void()> passo) {
+        benchmark::RegisterBenchmark(nome, [&janela, preparo, passo](benchmark::State &st) {
+            janela.mostraPlanoAmplo();
+            preparo();
+            for (auto _ : st)
+                passo();
+        })->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    };
+    struct Pagina {
+        const char *chave;
+        QWidget *pagina;
+        QTreeWidget *lista;
+        std::function<void()> consulta, bruto;
+    };
+    const Pagina paginas[] = {
+        {"pontos", janela.tbsPontos, janela.lsvPontoPlanejamento, [&] { rodaSql(sqlPontos); },
+         [&] { brutaPontos.roda(); }},
+        {"objetivos", janela.tbsObjetivos, janela.lsvPlanejamentoObjetivo, [&] { rodaSql(sqlObjetivos); },
+         [&] { brutaObjetivos.roda(); }},
+        {"atividades", janela.tbsAtividades, janela.lsvAtividade,
+         [&] {
+             rodaSql(sqlDepartamentos);
+             rodaSql(sqlObjetivosFiltro);
+             rodaSql(sqlAtividades);
+         },
+         [&] {
+             brutaDepartamentos.roda();
+             brutaObjetivosFiltro.roda();
+             brutaAtividades.roda();
+         }},
+        {"usuarios", janela.tbsUsuariosPlanejamento, janela.lvPlanjemanentoUsuario, [&] { rodaSql(sqlUsuarios); },
+         [&] { brutaUsuarios.roda(); }},
+    };
+    static QList<QByteArray> nomes; // Google Benchmark keeps the pointers
+    for (const Pagina &p : paginas) {
+        QWidget *pagina = p.pagina;
+        QTreeWidget *lista = p.lista;
+        nomes << QByteArray(p.chave) + "_janela" << QByteArray(p.chave) + "_pintura" << QByteArray(p.chave) + "_consulta"
+              << QByteArray(p.chave) + "_bruto";
+        const qsizetype n = nomes.size();
+        registraPagina(nomes.at(n - 4).constData(), [] {}, [&janela, pagina] { janela.mostraPagina(pagina); });
+        registraPagina(nomes.at(n - 3).constData(), [] {}, [&janela, pagina, lista] {
+            janela.mostraPagina(pagina);
+            pagina->repaint();
+            lista->viewport()->repaint();
+        });
+        registra(nomes.at(n - 2).constData(), p.consulta);
+        registra(nomes.at(n - 1).constData(), p.bruto);
+    }
+    // Filter changes on the activities page: the department (objective
+    // filter and activities read again), then one objective.
+    auto paginaAtividades = [&janela] { janela.mostraPagina(janela.tbsAtividades); };
+    registraPagina("filtrodepartamento_janela", paginaAtividades, [&janela, departamento] {
+        janela.escolhe(janela.cbbDepartamentoFiltro, 0);
+        janela.escolhe(janela.cbbDepartamentoFiltro, departamento);
+    });
+    registraPagina("filtrodepartamento_pintura", paginaAtividades, [&janela, departamento] {
+        janela.escolhe(janela.cbbDepartamentoFiltro, 0);
+        janela.escolhe(janela.cbbDepartamentoFiltro, departamento);
+        janela.lsvAtividade->viewport()->repaint();
+    });
+    registra("filtrodepartamento_consulta", [&] {
+        rodaSql(sqlAtividades);
+        rodaSql(sqlObjetivosFiltro);
+        rodaSql(sqlAtividadesDepartamento);
+    });
+    registra("filtrodepartamento_bruto", [&] {
+        brutaAtividades.roda();
+        brutaObjetivosFiltro.roda();
+        brutaAtividadesDepartamento.roda();
+    });
+    registraPagina("filtroobjetivo_janela", paginaAtividades, [&janela] {
+        janela.escolhe(janela.cbbObjDepartamentalFiltro, 0);
+        janela.escolhe(janela.cbbObjDepartamentalFiltro, 1);
+    });
+    registraPagina("filtroobjetivo_pintura", paginaAtividades, [&janela] {
+        janela.escolhe(janela.cbbObjDepartamentalFiltro, 0);
+        janela.escolhe(janela.cbbObjDepartamentalFiltro, 1);
+        janela.lsvAtividade->viewport()->repaint();
+    });
+    registra("filtroobjetivo_consulta", [&] {
+        rodaSql(sqlAtividades);
+        rodaSql(sqlAtividadesObjetivo);
+    });
+    registra("filtroobjetivo_bruto", [&] {
+        brutaAtividades.roda();
+        brutaAtividadesObjetivo.roda();
+    });
 
     int n = int(resto.size());
     benchmark::Initialize(&n, resto.data());
@@ -391,6 +536,33 @@ int main(int argc, char **argv)
                     qPrintable(celula(p.janela ? janela : -1)), qPrintable(celula(p.janela ? pintura : -1)),
                     qPrintable(celula(consulta)), bruto, passou ? "" : "  <- fora da meta");
     }
+    // The plan's detail pages: each step under 50 ms, painted too.
+    const Passo passosPaginas[] = {
+        {"Página Pontos (100)", "pontos", true},
+        {"Página Objetivos (200)", "objetivos", true},
+        {"Página Atividades (2.000)", "atividades", true},
+        {"Página Usuários (40)", "usuarios", true},
+        {"Troca do departamento (2x)", "filtrodepartamento", true},
+        {"Troca do objetivo (2x)", "filtroobjetivo", true},
+    };
+    std::printf("\nPáginas do plano amplo: milissegundos de CPU (mediana de 5) e razão ao driver\n");
+    std::printf("%-30s %16s %16s %16s %9s\n", "Passo", "Janela", "+pintura", "TConsulta", "Driver");
+    for (const Passo &p : passosPaginas) {
+        auto ms = [&](const char *tipo) {
+            return coletor.ms.value(QLatin1String(p.chave) + u'_' + QLatin1String(tipo), -1);
+        };
+        const double janela = ms("janela"), pintura = ms("pintura"), consulta = ms("consulta"), bruto = ms("bruto");
+        if (janela < 0 || bruto < 0)
+            continue; // filtered out
+        auto celula = [bruto](double v) {
+            return v < 0 ? QStringLiteral("-") : QStringLiteral("%1 (%2x)").arg(v, 0, 'f', 3).arg(v / bruto, 0, 'f', 2);
+        };
+        const bool passou = janela < 50 && pintura < 50;
+        ok = ok && passou;
+        std::printf("%s %16s %16s %16s %9.3f%s\n", qPrintable(QString::fromUtf8(p.titulo).leftJustified(30)),
+                    qPrintable(celula(janela)), qPrintable(celula(pintura)), qPrintable(celula(consulta)), bruto,
+                    passou ? "" : "  <- fora da meta");
+    }
     std::printf("Metas: cada passo abaixo de 50 ms (também pintado); janela até 1,5x a TConsulta; TConsulta até "
                 "1,3x o driver.\nTConsulta: o mesmo texto pela camada de dados (valores normalizados); driver: "
                 "QSqlQuery preparada uma vez, valores como o driver os dá.\n");
@@ -409,6 +581,14 @@ int main(int argc, char **argv)
         ConsultasPlanejamento::MontaLista(q, f, dm.dialeto());
         planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - lista, visibilidade %1").arg(int(v)), q);
     }
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - página Pontos"), sqlPontos);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - página Objetivos"), sqlObjetivos);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - filtro de departamentos"), sqlDepartamentos);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - filtro de objetivos (um departamento)"), sqlObjetivosFiltro);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - atividades do plano"), sqlAtividades);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - atividades de um departamento"), sqlAtividadesDepartamento);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - atividades de um objetivo"), sqlAtividadesObjetivo);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - página Usuários"), sqlUsuarios);
     janela.close();
     return ok ? 0 : 3;
 }

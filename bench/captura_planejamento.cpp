@@ -2,11 +2,15 @@
 // screen without starting the whole program:
 //   captura_planejamento [pasta]   (default /tmp)
 // writes planejamento_lista.png, planejamento.png (the data page of the
-// demo's strategic plan, with its status chart), planejamento_pontos.png and
-// planejamento_inclusao.png (a new plan being typed).
+// demo's strategic plan, with its status chart), one picture of each detail
+// page (planejamento_pontos.png, _objetivos, _atividades, _usuarios), the
+// point editor and the duplication dialog (ponto_editor.png,
+// ponto_duplicar.png) and planejamento_inclusao.png (a new plan being typed).
 #include "app/local.h"
 #include "data/dm.h"
 #include "planning/cadplanejamento.h"
+#include "planning/duplicarponto.h"
+#include "planning/editapontoplanejamento.h"
 #include "ui/gradedados.h"
 
 #include <QApplication>
@@ -41,6 +45,9 @@ int main(int argc, char **argv)
     sessao.Nome = QStringLiteral("Administrador");
     sessao.Logado = true;
     sessao.SelecionaOperacoes();
+    // The administrator holds every code; with the department-head rule
+    // (103027003) the objectives page would list only his departments' objectives.
+    sessao.Permissoes.removeAll(QStringLiteral("103027003"));
 
     TfrmCadPlanejamento janela;
     janela.show();
@@ -53,9 +60,31 @@ int main(int argc, char **argv)
     janela.PGC->setCurrentWidget(janela.tbsDados);
     QCoreApplication::processEvents();
     janela.grab().save(QDir(destino).filePath(QStringLiteral("planejamento.png")));
+    const struct {
+        QWidget *pagina;
+        const char *arquivo;
+    } paginas[] = {{janela.tbsPontos, "planejamento_pontos.png"},
+                   {janela.tbsObjetivos, "planejamento_objetivos.png"},
+                   {janela.tbsAtividades, "planejamento_atividades.png"},
+                   {janela.tbsUsuariosPlanejamento, "planejamento_usuarios.png"}};
+    for (const auto &p : paginas) {
+        janela.pgcDados->setCurrentWidget(p.pagina);
+        QCoreApplication::processEvents();
+        janela.grab().save(QDir(destino).filePath(QString::fromLatin1(p.arquivo)));
+    }
+    {
+        TfrmEditaPontoPlanejamento ponto;
+        ponto.idPontoPlanejamento = sessao.Volte(QStringLiteral("Select Min(idPontoPlanejamento) Id From vltPontoPlanejamento"),
+                                                 QStringLiteral("Id")).toInt();
+        ponto.show();
+        QCoreApplication::processEvents();
+        ponto.grab().save(QDir(destino).filePath(QStringLiteral("ponto_editor.png")));
+        TfrmDuplicarPonto duplicar;
+        duplicar.show();
+        QCoreApplication::processEvents();
+        duplicar.grab().save(QDir(destino).filePath(QStringLiteral("ponto_duplicar.png")));
+    }
     janela.pgcDados->setCurrentWidget(janela.tbsPontos);
-    QCoreApplication::processEvents();
-    janela.grab().save(QDir(destino).filePath(QStringLiteral("planejamento_pontos.png")));
     janela.tbtInclui->trigger();
     QCoreApplication::processEvents();
     janela.grab().save(QDir(destino).filePath(QStringLiteral("planejamento_inclusao.png")));

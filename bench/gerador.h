@@ -12,6 +12,11 @@
 // Plan names carry one of ten themes in equal shares, so a search for one
 // theme ("LOGÍSTICA") matches 10% of the plans.
 //
+// One more plan, "PLANEJAMENTO AMPLO" (NomePlanoAmplo), is the workspace's
+// large case at every scale: 200 departmental objectives of its own (codes
+// 1 to 200, every 25th deactivated, every 20th without a department), 2,000
+// activities, 100 points and 40 granted users.
+//
 // Versao changes whenever the data set a scale gives changes: generated
 // databases are kept on disk under the scale and this number.
 #include "data/dm.h"
@@ -32,7 +37,12 @@
 
 namespace Gerador {
 
-constexpr int Versao = 2;
+constexpr int Versao = 3;
+
+inline QString NomePlanoAmplo()
+{
+    return QStringLiteral("PLANEJAMENTO AMPLO");
+}
 
 struct Totais {
     int usuarios = 0, departamentos = 0, planos = 0, objetivos = 0, atividades = 0, pontos = 0;
@@ -350,6 +360,52 @@ inline Totais gera(sqlite3 *h, double escala, quint32 semente = 20240601)
                 }
             }
             tot.pontos += pontosPorPlano + (acao ? 1 : 0);
+        }
+        {
+            // The workspace's large plan.
+            plano.t(1, NomePlanoAmplo()).t(2, QStringLiteral("Plano grande para medir as páginas do plano."))
+                .data(3, QDate(2024, 1, 1)).data(4, QDate(2024, 12, 31)).i(5, 1).data(6, registro, horaRegistro)
+                .i(7, usuarios.first()).i(8, regionais.first()).i(9, empresas.first()).i(10, 0).i(11, umUsuario());
+            const qint64 id = plano.roda();
+            ++tot.planos;
+            for (int k = 0; k < 100; ++k)
+                ponto.t(1, QStringLiteral("PONTO %1 DO PLANO AMPLO: %2").arg(k + 1).arg(temas().at(k % temas().size())))
+                    .t(2, QStringLiteral("Justificativa")).i(3, 1 + ate(4)).i(4, nivel1.at(ate(int(nivel1.size()))))
+                    .i(5, id).data(6, registro, horaRegistro).i(7, umUsuario()).roda();
+            tot.pontos += 100;
+            for (int k = 0; k < 40; ++k)
+                concessao.i(1, id).i(2, usuarios.at(k * 7 % usuarios.size())).roda();
+            Comando inativa(h, "UPDATE vltObjetivo SET flInativo = 1 WHERE idObjetivo = ?1");
+            Comando semDepartamento(h, "UPDATE vltObjetivo SET idDepartamento = NULL WHERE idObjetivo = ?1");
+            for (int k = 0; k < 200; ++k) {
+                const qint64 obj = poeObjetivo(3, k + 1, nivel2.at(ate(int(nivel2.size()))));
+                ++tot.objetivos;
+                if ((k + 1) % 25 == 0)
+                    inativa.i(1, obj).roda();
+                if ((k + 1) % 20 == 0)
+                    semDepartamento.i(1, obj).roda();
+                ligacoes.append({id, obj});
+                qint64 primeira = 0;
+                for (int a = 0; a < 10; ++a) {
+                    const bool sub = a >= 8 && primeira > 0;
+                    const int st = sorteiaStatus();
+                    const QDate prevista = QDate(2024, 1, 1).addDays(ate(300));
+                    atividade.t(1, sub ? QStringLiteral("%1.1.%2").arg(k + 1).arg(a) : QStringLiteral("%1.%2").arg(k + 1).arg(a + 1))
+                        .t(2, QStringLiteral("ATIVIDADE %1 DO OBJETIVO %2").arg(a + 1).arg(obj))
+                        .data(3, prevista).data(4, prevista.addDays(30 + ate(90))).nulo(5).nulo(6)
+                        .i(7, id).i(8, obj).i(9, st);
+                    if (sub)
+                        atividade.i(10, primeira);
+                    else
+                        atividade.nulo(10);
+                    const qint64 idAtividade = atividade.i(11, st == 10 ? 100 : ate(96)).data(12, registro, horaRegistro)
+                                                   .i(13, umUsuario()).roda();
+                    if (a == 0)
+                        primeira = idAtividade;
+                    responsavel.i(1, idAtividade).i(2, umUsuario()).roda();
+                    ++tot.atividades;
+                }
+            }
         }
         for (const auto &l : std::as_const(ligacoes))
             planoObjetivo.i(1, l.first).i(2, l.second).roda();

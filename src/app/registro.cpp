@@ -22,6 +22,8 @@
 #include "reminders/tarefaspessoais.h"
 #include "sprints/cadprotocolo.h"
 #include "sprints/protocolosconcluidos.h"
+#include "planning/editaobjetivo.h"
+#include "planning/editapontoplanejamento.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -82,4 +84,6 @@ void RegistraModulos()
         s.insert(QStringLiteral("Coringa"), Sessao().Coringa);
         return r == QDialog::Accepted ? 1 : 2;
     });
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmEditaPontoPlanejamento"), &TfrmEditaPontoPlanejamento::AbreDialogo);
+    TfrmEditaObjetivo::VisualizaPonto = [](QWidget *pai, int id) { TfrmEditaPontoPlanejamento::Visualiza(pai, id); };
 }

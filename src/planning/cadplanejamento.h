@@ -1,4 +1,5 @@
 #pragma once
+#include "planning/listaplanejamento.h"
 #include "ui/cadspmestredetalhe.h"
 
 #include <QFont>
@@ -12,10 +13,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 class TDataEdit;
 class QChartView;
 class QPieSeries;
+class QVBoxLayout;
 
 // "Cadastro de Planejamento": the register of plans and the workspace of a
 // plan. The list shows the plans the user may see (by operation code) and,
@@ -41,6 +44,17 @@ public:
         cdExcluirTodos = 103027011,
         cdAlteraTodosPontos = 103027013,
         cdAlteraPontosCadastros = 103027014,
+        // Buttons of the detail pages.
+        cdAdicionarPonto = 103027012,
+        cdRemoverPonto = 103027015,
+        cdAlterarPonto = 103027016,
+        cdAdicionarObjetivo = 103027017,
+        cdAlterarObjetivo = 103027018,
+        cdRemoverObjetivo = 103027019,
+        cdAdicionarAtividade = 103027020,
+        cdAlterarAtividade = 103027021,
+        cdRemoverAtividade = 103027022,
+        cdDuplicarPonto = 103027024,
     };
 
     // The plan shown: its company and region (0 when it has none).
@@ -80,6 +94,56 @@ public:
     QWidget *tbsAtividades = nullptr;
     QWidget *tbsUsuariosPlanejamento = nullptr;
 
+    // Page "Pontos"
+    QPushButton *btnAdicionarPonto = nullptr;
+    QPushButton *btnAlterarPonto = nullptr;
+    QPushButton *btnRemoverPonto = nullptr;
+    QPushButton *btnDuplicarPonto = nullptr;
+    QLineEdit *edtFiltro = nullptr;
+    QToolButton *btnLimparFiltro = nullptr;
+    QToolButton *btnFiltrar = nullptr;
+    TListaRelatorio *lsvPontoPlanejamento = nullptr;
+    // Page "Objetivos"
+    QPushButton *btnAdicionarObjetivo = nullptr;
+    QPushButton *btnAlterarObjetivo = nullptr;
+    QPushButton *btnRemoverObjetivo = nullptr;
+    TListaRelatorio *lsvPlanejamentoObjetivo = nullptr;
+    // Page "Atividades"
+    QPushButton *btnAdicionarAtividade = nullptr;
+    QPushButton *btnAlterarAtividade = nullptr;
+    QPushButton *btnRemoverAtividade = nullptr;
+    QComboBox *cbbDepartamentoFiltro = nullptr;
+    QComboBox *cbbObjDepartamentalFiltro = nullptr;
+    TListaRelatorio *lsvAtividade = nullptr;
+    // Page "Usuários Plan."
+    QPushButton *btnAdicionarUsuario = nullptr;
+    QPushButton *btnRemoverUsuario = nullptr;
+    TListaRelatorio *lvPlanjemanentoUsuario = nullptr;
+    QCheckBox *chbMarcarDesmarcarUsuarios = nullptr;
+
+    // The placeholder of the point filter box.
+    static QString TextoFiltroPadrao();
+    // The column-sort state of the points, objectives and activities lists,
+    // one for the whole program run.
+    static ListaPlanejamento::Ordenacao &OrdemListas();
+    // The filter box holds text the user typed (black), not its placeholder.
+    bool FiltroDigitado() const;
+    void RestauraFiltro();
+
+    // The detail lists, read again from the database.
+    void CarregaPontos();
+    void CarregaObjetivos();
+    // The two filters of the activities page, then the activities.
+    void CarregaFiltrosAtividades();
+    void CarregaObjetivosFiltro();
+    void CarregaAtividades();
+    void CarregaUsuarios();
+    // The plan's percentage after its activities changed: the list is read
+    // again and the plan's row chosen again.
+    void AtualizaPercentual();
+    // Places a dialog centred over this window (before it is shown).
+    void PosicionaDialogo(QWidget *dialogo) const;
+
     // "Imprimir" and its menu
     QToolButton *tbtImprimir = nullptr;
     QMenu *mnuImprimir = nullptr;
@@ -100,7 +164,27 @@ public slots:
     void tbtGravaClick() override;
     void tbtExcluiClick() override;
 
+    void btnAdicionarPontoClick();
+    void btnAlterarPontoClick();
+    void btnRemoverPontoClick();
+    void btnDuplicarPontoClick();
+    void btnLimparFiltroClick();
+    void btnFiltrarClick();
+    void btnAdicionarObjetivoClick();
+    void btnAlterarObjetivoClick();
+    void btnRemoverObjetivoClick();
+    void lsvPlanejamentoObjetivoDblClick();
+    void btnAdicionarAtividadeClick();
+    void btnAlterarAtividadeClick();
+    void btnRemoverAtividadeClick();
+    void cbbDepartamentoFiltroChange();
+    void cbbObjDepartamentalFiltroChange();
+    void btnAdicionarUsuarioClick();
+    void btnRemoverUsuarioClick();
+    void chbMarcarDesmarcarUsuariosClick();
+
 protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
@@ -115,6 +199,14 @@ protected:
 private:
     void montaPaginaPlanejamento();
     void montaPaginasDetalhe();
+    void montaPaginaPontos(QWidget *p, QVBoxLayout *l);
+    void montaPaginaObjetivos(QWidget *p, QVBoxLayout *l);
+    void montaPaginaAtividades(QWidget *p, QVBoxLayout *l);
+    void montaPaginaUsuarios(QWidget *p, QVBoxLayout *l);
+    void paginaDetalheMostrada();
+    // Opens the activity editor of the other subsystem; true on OK.
+    bool abreEditorAtividade(int idAtividade, int idPlanejamentoObjetivo, int idObjetivo, int idUsuarioGestor);
+    void aposAlterarAtividades();
     void montaImprimir();
     void montaAtualLista();
     void declaraParametros();

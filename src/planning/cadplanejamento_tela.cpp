@@ -189,22 +189,28 @@ void TfrmCadPlanejamento::montaPaginasDetalhe()
         QWidget **membro;
         const char *nome;
         QString aba, cabecalho;
+        void (TfrmCadPlanejamento::*monta)(QWidget *, QVBoxLayout *);
     };
     const Pagina paginas[] = {
-        {&tbsPontos, "tbsPontos", QStringLiteral("Pontos"), QStringLiteral("Pontos do Planejamento")},
-        {&tbsObjetivos, "tbsObjetivos", QStringLiteral("Objetivos"), QStringLiteral("Objetivos do Planejamento")},
-        {&tbsAtividades, "tbsAtividades", QStringLiteral("Atividades"), QStringLiteral("Atividades")},
+        {&tbsPontos, "tbsPontos", QStringLiteral("Pontos"), QStringLiteral("Pontos do Planejamento"),
+         &TfrmCadPlanejamento::montaPaginaPontos},
+        {&tbsObjetivos, "tbsObjetivos", QStringLiteral("Objetivos"), QStringLiteral("Objetivos do Planejamento"),
+         &TfrmCadPlanejamento::montaPaginaObjetivos},
+        {&tbsAtividades, "tbsAtividades", QStringLiteral("Atividades"), QStringLiteral("Atividades"),
+         &TfrmCadPlanejamento::montaPaginaAtividades},
         {&tbsUsuariosPlanejamento, "tbsUsuariosPlanejamento", QStringLiteral("Usuários Plan."),
-         QStringLiteral("Usuários do Planejamento")},
+         QStringLiteral("Usuários do Planejamento"), &TfrmCadPlanejamento::montaPaginaUsuarios},
     };
     for (const Pagina &pg : paginas) {
         QWidget *w = AdicionaPagina(QString::fromLatin1(pg.nome), pg.aba);
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(10, 10, 10, 10);
+        l->setSpacing(6);
         l->addWidget(titulo(pg.cabecalho, w));
-        l->addStretch();
         *pg.membro = w;
+        (this->*pg.monta)(w, l);
     }
+    connect(pgcDados, &QTabWidget::currentChanged, this, [this] { protegido([this] { paginaDetalheMostrada(); }); });
 }
 
 void TfrmCadPlanejamento::montaImprimir()

@@ -8,6 +8,7 @@
 #include "data/vinculos.h"
 #include "planning/cadobjetivo.h"
 #include "planning/consultasobjetivo.h"
+#include "planning/listaplanejamento.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 #include "ui/icones.h"
@@ -37,39 +38,9 @@ std::function<void(QWidget *, int)> TfrmEditaObjetivo::VisualizaPonto;
 namespace {
 
 // The sort state of the point list, shared by every editor window.
-int s_colunaOrdem = 0;
-bool s_ascendente = true;
+ListaPlanejamento::Ordenacao s_ordem;
 
-constexpr int PapelChave = Qt::UserRole;
-
-// Text compared ignoring the case of a-z, otherwise by character code.
-int comparaTexto(const QString &a, const QString &b)
-{
-    const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-QColor corDoTipo(const QString &tipo)
-{
-    if (tipo == u"01 - FORTE (IN)")
-        return QColor(0, 128, 0);
-    if (tipo == u"02 - FRACO (IN)")
-        return QColor(0, 0, 255);
-    if (tipo == u"03 - OPORTUNIDADE (EX)")
-        return QColor(255, 69, 0);
-    if (tipo == u"04 - AMEAÇA (EX)")
-        return QColor(128, 0, 128);
-    return {};
-}
+using ListaPlanejamento::PapelChave;
 
 } // namespace
 
@@ -347,7 +318,7 @@ void TfrmEditaObjetivo::CarregaPontos()
         item->setData(0, PapelChave, q.valor(0).toInt());
         item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
         item->setCheckState(0, q.valor(3).isNull() ? Qt::Unchecked : Qt::Checked);
-        const QColor cor = corDoTipo(tipo);
+        const QColor cor = ListaPlanejamento::CorDoTipoPonto(tipo);
         if (cor.isValid())
             for (int c = 0; c < 3; ++c)
                 item->setForeground(c, cor);
@@ -357,17 +328,7 @@ void TfrmEditaObjetivo::CarregaPontos()
 // A click on a column: the same column as last time turns the direction round.
 void TfrmEditaObjetivo::ordena(int coluna)
 {
-    if (coluna == s_colunaOrdem)
-        s_ascendente = !s_ascendente;
-    s_colunaOrdem = coluna;
-    QList<QTreeWidgetItem *> itens;
-    while (lsvPontoObjetivo->topLevelItemCount() > 0)
-        itens.append(lsvPontoObjetivo->takeTopLevelItem(0));
-    std::stable_sort(itens.begin(), itens.end(), [coluna](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-        const int r = comparaTexto(a->text(coluna), b->text(coluna));
-        return s_ascendente ? r < 0 : r > 0;
-    });
-    lsvPontoObjetivo->addTopLevelItems(itens);
+    ListaPlanejamento::Ordena(lsvPontoObjetivo, s_ordem, coluna);
 }
 
 bool TfrmEditaObjetivo::eventFilter(QObject *objeto, QEvent *evento)

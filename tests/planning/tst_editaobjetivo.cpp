@@ -7,6 +7,7 @@
 
 #include "planning/cadobjetivo.h"
 #include "planning/editaobjetivo.h"
+#include "planning/editapontoplanejamento.h"
 #include "ui/dataedit.h"
 #include "ui/gradedados.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -456,8 +458,24 @@ void TstEditaObjetivo::duploCliqueNoPonto()
     d->CmbObjetivoInstitucionalClick();
     d->lsvPontoObjetivo->setCurrentItem(d->lsvPontoObjetivo->topLevelItem(1));
     m_amb->servicos().limpa();
+    // The program's hook: the point editor, over this dialog, only to be looked at.
+    QString ponto;
+    bool barraHabilitada = true;
+    QWidget *sobre = nullptr;
+    AoAbrirModal([&](QWidget *w) {
+        auto *e = qobject_cast<TfrmEditaPontoPlanejamento *>(w);
+        QVERIFY(e);
+        ponto = e->edtDsPontoPlanejamento->text();
+        barraHabilitada = e->ToolBar1->isEnabled();
+        sobre = e->parentWidget();
+        e->reject();
+    });
     d->lsvPontoObjetivoDblClick();
-    QCOMPARE(m_amb->servicos().textos(), QStringList{QStringLiteral("Esta opção ainda não está disponível nesta versão.")});
+    QCOMPARE(ponto, d->lsvPontoObjetivo->topLevelItem(1)->text(0));
+    QVERIFY(!barraHabilitada);
+    QCOMPARE(sobre, static_cast<QWidget *>(d.get()));
+    QVERIFY(m_amb->servicos().textos().isEmpty());
+    const auto hookDoPrograma = TfrmEditaObjetivo::VisualizaPonto;
     int visto = 0;
     TfrmEditaObjetivo::VisualizaPonto = [&](QWidget *pai, int id) {
         QCOMPARE(pai, static_cast<QWidget *>(d.get()));
@@ -466,6 +484,11 @@ void TstEditaObjetivo::duploCliqueNoPonto()
     d->lsvPontoObjetivoDblClick();
     TfrmEditaObjetivo::VisualizaPonto = nullptr;
     QCOMPARE(visto, m_fraqueza);
+    // Without the point editor in the program the option is not available.
+    m_amb->servicos().limpa();
+    d->lsvPontoObjetivoDblClick();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{QStringLiteral("Esta opção ainda não está disponível nesta versão.")});
+    TfrmEditaObjetivo::VisualizaPonto = hookDoPrograma;
 }
 
 QTEST_MAIN(TstEditaObjetivo)
