@@ -71,7 +71,7 @@ struct Planilha {
         QString fundo, fonte, corFonte;
         bool negrito = false, bordas = false;
         double tamanho = 0;
-        int formato = 0;
+        QString formato; // number format code ("@" = text)
     };
     QString nomeAba, paginacao;
     QMap<QString, QString> valores; // "A1" -> text
@@ -92,7 +92,7 @@ struct Planilha {
         QXmlStreamReader wb(zip.membro(QStringLiteral("xl/workbook.xml")));
         while (!wb.atEnd())
             if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet" && nomeAba.isEmpty())
-                nomeAba = wb.attributes().value(u"name").toString();
+                nomeAba = wb.attributes().value(QLatin1String("name")).toString();
         QXmlStreamReader sh(zip.membro(QStringLiteral("xl/worksheets/sheet1.xml")));
         QString celula, tipo;
         while (!sh.atEnd()) {
@@ -100,17 +100,17 @@ struct Planilha {
                 continue;
             const auto a = sh.attributes();
             if (sh.name() == u"c") {
-                celula = a.value(u"r").toString();
-                tipo = a.value(u"t").toString();
-                estilos[celula] = a.value(u"s").toInt();
+                celula = a.value(QLatin1String("r")).toString();
+                tipo = a.value(QLatin1String("t")).toString();
+                estilos[celula] = a.value(QLatin1String("s")).toInt();
                 valores[celula] = QString();
             } else if (sh.name() == u"v") {
                 const QString v = sh.readElementText();
                 valores[celula] = tipo == u"s" ? compartilhados.value(v.toInt()) : v;
             } else if (sh.name() == u"mergeCell") {
-                mesclas << a.value(u"ref").toString();
+                mesclas << a.value(QLatin1String("ref")).toString();
             } else if (sh.name() == u"pageSetup") {
-                paginacao = a.value(u"paperSize").toString();
+                paginacao = a.value(QLatin1String("paperSize")).toString();
             }
         }
         // styles: fonts, fills, borders, then the cell formats that use them
@@ -118,6 +118,7 @@ struct Planilha {
         QList<Estilo> fontes;
         QStringList fundos;
         QList<bool> bordas;
+        QMap<int, QString> codigos{{0, QStringLiteral("General")}, {49, QStringLiteral("@")}};
         QString secao;
         while (!st.atEnd()) {
             const auto t = st.readNext();
@@ -128,31 +129,33 @@ struct Planilha {
                 continue;
             const auto a = st.attributes();
             const auto n = st.name();
-            if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs")
+            if (n == u"numFmt")
+                codigos[a.value(QLatin1String("numFmtId")).toInt()] = a.value(QLatin1String("formatCode")).toString();
+            else if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs")
                 secao = n.toString();
             else if (secao == u"fonts" && n == u"font")
-                fontes.append({});
+                fontes.append(Estilo());
             else if (secao == u"fonts" && n == u"b")
                 fontes.last().negrito = true;
             else if (secao == u"fonts" && n == u"sz")
-                fontes.last().tamanho = a.value(u"val").toDouble();
+                fontes.last().tamanho = a.value(QLatin1String("val")).toDouble();
             else if (secao == u"fonts" && n == u"color")
-                fontes.last().corFonte = a.value(u"rgb").toString();
+                fontes.last().corFonte = a.value(QLatin1String("rgb")).toString();
             else if (secao == u"fonts" && n == u"name")
-                fontes.last().fonte = a.value(u"val").toString();
+                fontes.last().fonte = a.value(QLatin1String("val")).toString();
             else if (secao == u"fills" && n == u"fill")
                 fundos.append(QString());
             else if (secao == u"fills" && n == u"fgColor")
-                fundos.last() = a.value(u"rgb").toString();
+                fundos.last() = a.value(QLatin1String("rgb")).toString();
             else if (secao == u"borders" && n == u"border")
                 bordas.append(false);
-            else if (secao == u"borders" && (n == u"left" || n == u"top") && a.hasAttribute(u"style"))
+            else if (secao == u"borders" && (n == u"left" || n == u"top") && a.hasAttribute(QLatin1String("style")))
                 bordas.last() = true;
             else if (secao == u"cellXfs" && n == u"xf") {
-                Estilo e = fontes.value(a.value(u"fontId").toInt());
-                e.fundo = fundos.value(a.value(u"fillId").toInt());
-                e.bordas = bordas.value(a.value(u"borderId").toInt());
-                e.formato = a.value(u"numFmtId").toInt();
+                Estilo e = fontes.value(a.value(QLatin1String("fontId")).toInt());
+                e.fundo = fundos.value(a.value(QLatin1String("fillId")).toInt());
+                e.bordas = bordas.value(a.value(QLatin1String("borderId")).toInt());
+                e.formato = codigos.value(a.value(QLatin1String("numFmtId")).toInt());
                 xfs.append(e);
             }
         }
@@ -235,8 +238,8 @@ private slots:
         QCOMPARE(p.valores.value("J8"), QString());
         QCOMPARE(p.valores.value("K8"), QStringLiteral("Em Andamento"));
         for (const char *c : {"A8", "D8", "G8", "J8"})
-            QCOMPARE(p.estilo(c).formato, 49); // "@": codes and dates stay text
-        QCOMPARE(p.estilo("E8").formato, 0);
+            QCOMPARE(p.estilo(c).formato, QStringLiteral("@")); // codes and dates stay text
+        QCOMPARE(p.estilo("E8").formato, QStringLiteral("General"));
         QCOMPARE(p.estilo("E8").tamanho, 10.0);
         QVERIFY(p.estilo("E8").bordas);
         QVERIFY(p.estilo("E8").fundo.isEmpty());
