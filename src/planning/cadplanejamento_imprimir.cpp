@@ -33,7 +33,7 @@ void TfrmCadPlanejamento::exportaPontos()
     if (QryVazia())
         return;
     ChaveID = Campo(QStringLiteral("idPlanejamento")).toInt();
-    ExportaPlanejamento::ExportaPontos(ChaveID, Campo(QStringLiteral("nmPlanejamento")).toString(),
+    ExportaPlanejamento::ExportaPontos(Campo(QStringLiteral("nmPlanejamento")).toString(),
                                        ExportaPlanejamento::PontosDoPlano(ChaveID));
 }
 

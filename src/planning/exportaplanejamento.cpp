@@ -198,10 +198,8 @@ QList<LinhaPonto> PontosDoPlano(int idPlanejamento)
     return linhas;
 }
 
-QString ExportaPontos(int idPlanejamento, const QString &nmPlanejamento, const QList<LinhaPonto> &linhas,
-                      const QString &pasta, bool abrir)
+QString ExportaPontos(const QString &nmPlanejamento, const QList<LinhaPonto> &linhas, const QString &pasta, bool abrir)
 {
-    Q_UNUSED(idPlanejamento);
     QString arquivo;
     {
         Carregando carregando;

@@ -30,8 +30,8 @@ void PlanilhaPontos(TPlanilha &planilha, const QString &nmPlanejamento, const QL
 // in `pasta` (PastaExportacao() when empty), opened afterwards when `abrir`.
 // Returns the file written.
 QString ExportaObjetivos(int idPlanejamento, bool comAtividades, const QString &pasta = {}, bool abrir = true);
-QString ExportaPontos(int idPlanejamento, const QString &nmPlanejamento, const QList<LinhaPonto> &linhas,
-                      const QString &pasta = {}, bool abrir = true);
+QString ExportaPontos(const QString &nmPlanejamento, const QList<LinhaPonto> &linhas, const QString &pasta = {},
+                      bool abrir = true);
 
 // The plan's points in the list's default order, read from the database.
 QList<LinhaPonto> PontosDoPlano(int idPlanejamento);

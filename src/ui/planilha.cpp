@@ -196,18 +196,6 @@ void TPlanilha::ajustaColunas()
     d->atual().ajustar = true;
 }
 
-int TPlanilha::linhas() const
-{
-    int n = 0;
-    if (!d->abas.isEmpty()) {
-        for (const Celula &c : d->abas.last().celulas)
-            n = qMax(n, c.linha);
-        for (const Mescla &m : d->abas.last().mesclas)
-            n = qMax(n, m.linha2);
-    }
-    return n;
-}
-
 void TPlanilha::salva(const QString &arquivo)
 {
     const QFileInfo info(arquivo);

@@ -66,9 +66,6 @@ public:
     // Writes the file (an existing one is replaced).
     void salva(const QString &arquivo);
 
-    // What a sheet holds, for whoever wants to look without reading the file.
-    int linhas() const;
-
 private:
     struct Dados;
     std::unique_ptr<Dados> d;

@@ -282,6 +282,7 @@ void TRelatorio::visualiza(QWidget *pai, const QString &titulo, const QString &n
     QPrintPreviewDialog dlg(&impressora, pai);
     dlg.setObjectName(QStringLiteral("frmVisualizacaoRelatorio"));
     dlg.setWindowTitle(QStringLiteral("Visualização - ") + titulo);
+    dlg.resize(980, 760);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter *imp) {
         QPainter p(imp);
         desenha(p);

@@ -283,7 +283,7 @@ private slots:
 
     void pontos()
     {
-        const QString arquivo = ExportaPlanejamento::ExportaPontos(1, QStringLiteral(" Plano Ação São João "),
+        const QString arquivo = ExportaPlanejamento::ExportaPontos(QStringLiteral(" Plano Ação São João "),
                                                                    ExportaPlanejamento::PontosDoPlano(1));
         const Planilha p(arquivo);
         QCOMPARE(p.nomeAba, QStringLiteral("Pontos"));
@@ -457,6 +457,8 @@ private slots:
         QTemporaryDir d;
         const QString pdf = d.filePath(QStringLiteral("grafico.pdf"));
         r.gravaPdf(pdf);
+        if (!qEnvironmentVariableIsEmpty("VELTO_CAPTURA"))
+            QFile::copy(pdf, qEnvironmentVariable("VELTO_CAPTURA") + QStringLiteral("/grafico.pdf"));
         QFile arquivo(pdf);
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         QVERIFY(arquivo.read(5) == "%PDF-");
