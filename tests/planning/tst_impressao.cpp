@@ -508,6 +508,13 @@ private slots:
             QVERIFY(janela);
             AoAbrirModal([&](QWidget *previa) {
                 viu = qobject_cast<QPrintPreviewDialog *>(previa) != nullptr;
+                // "Exportar PDF" on the preview's toolbar writes the page.
+                auto *pdf = previa->findChild<QAction *>(QStringLiteral("actExportarPdf"));
+                QVERIFY(pdf);
+                amb->servicos().arquivosSalvar.enqueue(pasta->filePath(QStringLiteral("grafico")));
+                pdf->trigger();
+                QVERIFY(QFileInfo(pasta->filePath(QStringLiteral("grafico.pdf"))).size() > 0);
+                QVERIFY(amb->servicos().ultimaMensagem().startsWith(QStringLiteral("PDF gravado em:")));
                 if (!qEnvironmentVariableIsEmpty("VELTO_CAPTURA"))
                     previa->grab().save(qEnvironmentVariable("VELTO_CAPTURA") + QStringLiteral("/previa.png"));
                 previa->close();
