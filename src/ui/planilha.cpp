@@ -314,8 +314,9 @@ void TPlanilha::salva(const QString &arquivo)
             for (auto it = aba.larguras.cbegin(); it != aba.larguras.cend(); ++it)
                 ultimaColuna = qMax(ultimaColuna, it.key());
 
-            // Every column carries the sheet's font and alignment, the used
-            // ones their width too.
+            // The used columns carry the sheet's font and alignment and their
+            // width (formatting every column of the sheet would make the
+            // spreadsheet program count all of them as used).
             lxw_format *padrao = (aba.fonte.isEmpty() && !aba.esquerda) ? nullptr : estilo(-1);
             for (int k = 1; k <= ultimaColuna; ++k) {
                 double w = LXW_DEF_COL_WIDTH;
@@ -325,8 +326,6 @@ void TPlanilha::salva(const QString &arquivo)
                     w = larguras.value(k);
                 worksheet_set_column(folha, lxw_col_t(k - 1), lxw_col_t(k - 1), w, padrao);
             }
-            if (padrao && ultimaColuna < MaxColunas)
-                worksheet_set_column(folha, lxw_col_t(ultimaColuna), MaxColunas - 1, LXW_DEF_COL_WIDTH, padrao);
         }
     } catch (...) {
         // The library writes nothing before workbook_close; closing is the

@@ -23,7 +23,8 @@ size_t qHash(const TFormatoCelula &f, size_t semente = 0);
 // A spreadsheet file (.xlsx) built in memory and written by salva(): one or
 // more sheets, cells of text, number or date, merged ranges, column widths
 // (fixed, or fitted to their contents as the spreadsheet program's AutoFit),
-// the paper size, and one font name and left alignment for every column.
+// the paper size, and one font name and left alignment for every cell and
+// used column.
 // Rows and columns are numbered from 1, as the spreadsheet program shows them.
 //
 // Failures (a cell the format cannot hold, a file that cannot be written)

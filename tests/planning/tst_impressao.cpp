@@ -192,6 +192,8 @@ private slots:
     void objetivosEAtividades()
     {
         const QString arquivo = ExportaPlanejamento::ExportaObjetivos(1, true);
+        if (!qEnvironmentVariableIsEmpty("VELTO_CAPTURA"))
+            QFile::copy(arquivo, qEnvironmentVariable("VELTO_CAPTURA") + QStringLiteral("/objetivos.xlsx"));
         QCOMPARE(QFileInfo(arquivo).absolutePath(), QDir(pasta->path()).absolutePath());
         QCOMPARE(QFileInfo(arquivo).fileName(), QStringLiteral("Plano Ação São João - Objetivos e Atividades.xlsx"));
         const Planilha p(arquivo);
