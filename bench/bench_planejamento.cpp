@@ -7,6 +7,10 @@
 //   - reading 100 and 10,000 activity rows (every value of every row);
 //   - the four detail pages of the large plan (200 objectives, 2,000
 //     activities, 100 points, 40 users) and a change of each activity filter;
+//   - exporting a plan of 10,000 activities to a spreadsheet file (the
+//     "Objetivo e Atividades" export: query, sheet, file), with the chart
+//     printout's query; the plan is added in a transaction rolled back at
+//     the end, so the data set on disk stays as generated;
 // each measured through the register window (and painted), through TConsulta
 // and straight through the driver (QSqlQuery, the statement prepared once as
 // TConsulta keeps it, values not normalised). Prints each step in
@@ -23,8 +27,10 @@
 #include "data/dm.h"
 #include "data/embedded/bancoembutido.h"
 #include "planning/cadplanejamento.h"
+#include "planning/consultasimpressao.h"
 #include "planning/consultaspaginasplanejamento.h"
 #include "planning/consultasplanejamento.h"
+#include "planning/exportaplanejamento.h"
 #include "ui/gradedados.h"
 
 #include <QApplication>
@@ -33,6 +39,7 @@
 #include <QTreeWidget>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -322,9 +329,26 @@ int main(int argc, char **argv)
     MontaLeitura(leitura100, 100, desde);
     MontaLeitura(leitura10000, 10000, desde);
 
+    // The export's plan: 10,000 activities under 100 objectives, added in a
+    // transaction that is rolled back at the end.
+    sqlite3 *handle = TBancoEmbutido::handle(dm.banco());
+    Gerador::exec(handle, "BEGIN");
+    qint64 idPlanoGrande = 0;
+    try {
+        idPlanoGrande = Gerador::poePlanoGrande(handle, 10000);
+    } catch (const ErroVelto &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+        return 1;
+    }
+    QTemporaryDir pastaExportacao;
+    TConsulta sqlExportacao, sqlImpressao;
+    ConsultasImpressao::MontaObjetivos(sqlExportacao, int(idPlanoGrande), true);
+    ConsultasImpressao::MontaGrafico(sqlImpressao, int(idPlanoGrande), 0);
+    std::printf("Exportação: plano %lld com %d linhas\n", idPlanoGrande, rodaSql(sqlExportacao));
+
     TBruta brutaLista(sqlLista), brutaPesquisa(sqlPesquisa), brutaRegionais(sqlRegionais),
         brutaEmpresas(sqlEmpresas), brutaGestores(sqlGestores), brutaGrafico(sqlGrafico), bruta100(leitura100),
-        bruta10000(leitura10000);
+        bruta10000(leitura10000), brutaExportacao(sqlExportacao), brutaImpressao(sqlImpressao);
 
     // The large plan's detail pages: their statements with the plan's key.
     const int idAmplo = Sessao().Volte(QStringLiteral("Select idPlanejamento From vltPlanejamento Where nmPlanejamento = :n"),
@@ -400,6 +424,17 @@ int main(int argc, char **argv)
     registra("leitura100_bruto", [&] { bruta100.roda(); });
     registra("leitura10000_consulta", [&] { rodaSql(leitura10000); });
     registra("leitura10000_bruto", [&] { bruta10000.roda(); });
+    // The whole export as the menu entry runs it (busy overlay, query, sheet,
+    // file), without opening the file; then its statement alone.
+    registra("exportacao_janela", [&] {
+        const QString arquivo = ExportaPlanejamento::ExportaObjetivos(int(idPlanoGrande), true,
+                                                                      pastaExportacao.path(), false);
+        QFile::remove(arquivo);
+    });
+    registra("exportacao_consulta", [&] { rodaSql(sqlExportacao); });
+    registra("exportacao_bruto", [&] { brutaExportacao.roda(); });
+    registra("grafico_consulta", [&] { rodaSql(sqlImpressao); });
+    registra("grafico_bruto", [&] { brutaImpressao.roda(); });
 
     // The detail pages: the large plan's data page is shown first (not timed).
     auto registraPagina = [&janela](const char *nome, std::function<void()> preparo, std::function<void()> passo) {
@@ -563,6 +598,23 @@ int main(int argc, char **argv)
                     qPrintable(celula(janela)), qPrintable(celula(pintura)), qPrintable(celula(consulta)), bruto,
                     passou ? "" : "  <- fora da meta");
     }
+    {
+        const double exportacao = coletor.ms.value(QStringLiteral("exportacao_janela"), -1),
+                     parede = coletor.msParede.value(QStringLiteral("exportacao_janela"), -1);
+        if (exportacao >= 0) {
+            // The goal on CPU time, as every step here (the wall clock of a
+            // shared machine mostly measures the others' work); both are printed.
+            const bool passou = exportacao < 1000;
+            ok = ok && passou;
+            std::printf("Exportação de 10.000 atividades (.xlsx): %.1f ms de CPU, %.1f ms de relógio; consulta %.1f ms, "
+                        "driver %.1f ms; gráfico de impressão: consulta %.2f ms, driver %.2f ms (meta: abaixo de "
+                        "1 s)%s\n",
+                        exportacao, parede, coletor.ms.value(QStringLiteral("exportacao_consulta"), -1),
+                        coletor.ms.value(QStringLiteral("exportacao_bruto"), -1),
+                        coletor.ms.value(QStringLiteral("grafico_consulta"), -1),
+                        coletor.ms.value(QStringLiteral("grafico_bruto"), -1), passou ? "" : "  <- fora da meta");
+        }
+    }
     std::printf("Metas: cada passo abaixo de 50 ms (também pintado); janela até 1,5x a TConsulta; TConsulta até "
                 "1,3x o driver.\nTConsulta: o mesmo texto pela camada de dados (valores normalizados); driver: "
                 "QSqlQuery preparada uma vez, valores como o driver os dá.\n");
@@ -572,6 +624,8 @@ int main(int argc, char **argv)
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - gráfico de status"), sqlGrafico);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - gestores"), sqlGestores);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - leitura de atividades"), leitura10000);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - exportação (objetivos e atividades)"), sqlExportacao);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - gráfico da impressão"), sqlImpressao);
     for (auto v : {ConsultasPlanejamento::Visibilidade::Departamento, ConsultasPlanejamento::Visibilidade::Selecionados,
                    ConsultasPlanejamento::Visibilidade::Proprios}) {
         TConsulta q;
@@ -590,5 +644,6 @@ int main(int argc, char **argv)
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - atividades de um objetivo"), sqlAtividadesObjetivo);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - página Usuários"), sqlUsuarios);
     janela.close();
+    Gerador::exec(handle, "ROLLBACK");
     return ok ? 0 : 3;
 }

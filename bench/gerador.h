@@ -486,4 +486,69 @@ inline Totais abreEmCache(TDMPai &dm, const QString &raiz, double escala, bool *
     return conta(TBancoEmbutido::handle(dm.banco()));
 }
 
+// Adds one plan holding `atividades` activities (100 per objective, each
+// with a responsible user; codes, dates and statuses as gera() writes them)
+// for the export benchmark, and returns its key. It writes no transaction of
+// its own: bench_planejamento adds it inside one that it rolls back, so the
+// data set kept on disk stays as gera() made it; gerador_planejamento
+// --plano-grande N keeps it.
+inline qint64 poePlanoGrande(sqlite3 *h, int atividades, quint32 semente = 20241213)
+{
+    std::mt19937 rnd(semente);
+    auto ate = [&rnd](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rnd)); };
+    auto ids = [h](const char *sql) {
+        QList<qint64> r;
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return r;
+    };
+    const QList<qint64> usuarios = ids("SELECT idPessoa FROM segUsuario ORDER BY idPessoa");
+    const QList<qint64> status = ids("SELECT idStatusAtividade FROM vltStatusAtividade ORDER BY idStatusAtividade");
+    const int porObjetivo = 100, objetivos = qMax(1, (atividades + porObjetivo - 1) / porObjetivo);
+    const QList<qint64> departamentais = ids("SELECT idObjetivo FROM vltObjetivo WHERE idTipoObjetivo = 3 "
+                                             "ORDER BY idObjetivo LIMIT 1000");
+    if (usuarios.isEmpty() || status.isEmpty() || departamentais.size() < objetivos)
+        throw ErroBanco(QStringLiteral("O conjunto de dados não tem usuários, status ou objetivos suficientes."));
+    const QDate registro(2024, 6, 1), inicio(2024, 1, 1);
+    Comando plano(h, "INSERT INTO vltPlanejamento (nmPlanejamento, dsPlanejamento, dtInicio, dtFim, flAtual, "
+                     "dtRegistro, idUsuarioRegistro, idRegional, idEmpresa, flPlanoAcao, idUsuarioGestor) "
+                     "VALUES (?1, 'Plano grande para medir a exportação.', ?2, ?3, 0, ?4, ?5, "
+                     "(SELECT MIN(idRegional) FROM tbgRegional), (SELECT MIN(idEmpresa) FROM tbgEmpresa), 0, ?5)");
+    const qint64 id = plano.t(1, QStringLiteral("PLANEJAMENTO EXPORTAÇÃO %1 ATIVIDADES").arg(atividades))
+                          .data(2, inicio).data(3, inicio.addYears(1)).data(4, registro)
+                          .i(5, usuarios.first()).roda();
+    Comando planoObjetivo(h, "INSERT INTO vltPlanejamentoObjetivo (idPlanejamento, idObjetivo) VALUES (?1, ?2)");
+    Comando atividade(h, "INSERT INTO vltAtividade (cdAtividade, nmAtividade, dtInicioPrevisto, dtFimPrevisto, "
+                         "dtInicioReal, dtFimReal, idPlanejamento, idObjetivo, idStatusAtividade, nrProgresso, "
+                         "dtRegistro, idUsuarioRegistro) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    Comando responsavel(h, "INSERT INTO vltAtividadeUsuario (idAtividade, idUsuario, flResponsavel) VALUES (?1, ?2, 1)");
+    int feitas = 0;
+    for (int o = 0; o < objetivos; ++o) {
+        const qint64 obj = departamentais.at(o);
+        planoObjetivo.i(1, id).i(2, obj).roda();
+        for (int a = 0; a < porObjetivo && feitas < atividades; ++a, ++feitas) {
+            const int st = int(status.at(ate(int(status.size()))));
+            const QDate prevista = inicio.addDays(ate(300));
+            atividade.t(1, QStringLiteral("%1.%2").arg(o + 1).arg(a + 1))
+                .t(2, QStringLiteral("ATIVIDADE %1 DO OBJETIVO %2 — AÇÃO Nº %3").arg(a + 1).arg(obj).arg(feitas + 1))
+                .data(3, prevista).data(4, prevista.addDays(30 + ate(90)));
+            if (st != 1)
+                atividade.data(5, prevista.addDays(ate(10)));
+            else
+                atividade.nulo(5);
+            if (st == 10)
+                atividade.data(6, prevista.addDays(40 + ate(90)));
+            else
+                atividade.nulo(6);
+            const qint64 idAtividade = atividade.i(7, id).i(8, obj).i(9, st).i(10, st == 10 ? 100 : ate(96))
+                                           .data(11, registro).i(12, usuarios.first()).roda();
+            responsavel.i(1, idAtividade).i(2, usuarios.at(ate(int(usuarios.size())))).roda();
+        }
+    }
+    return id;
+}
+
 } // namespace Gerador

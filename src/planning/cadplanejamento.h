@@ -214,6 +214,11 @@ private:
     void selecionaGestor(const QVariant &idUsuarioGestor);
     void garantePontoAcaoUnica(int idPlanejamento);
     void atualClicado();
+    // The "Imprimir" entries (cadplanejamento_imprimir.cpp).
+    void ligaImprimir();
+    void exportaObjetivos(bool comAtividades);
+    void exportaPontos();
+    void imprimeGrafico();
     void atualizaLista(const QString &textoPadrao, const QString &colunaChave, const QString &colunaTexto,
                        QComboBox *cbb, TConsulta &consulta);
 

@@ -235,6 +235,7 @@ void TfrmCadPlanejamento::montaImprimir()
     tbtImprimir->setPopupMode(QToolButton::InstantPopup);
     tbtImprimir->setMenu(mnuImprimir);
     ToolBar1->addWidget(tbtImprimir);
+    ligaImprimir();
 }
 
 void TfrmCadPlanejamento::montaAtualLista()

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QTimer>
 #include <QUrl>
@@ -84,9 +85,26 @@ bool TServicosReais::iniciarProcesso(const QString &programa, const QStringList 
     return p.startDetached();
 }
 
+// A local file opens only when the desktop names a program for its type:
+// xdg-open (behind QDesktopServices on X11/Wayland) starts even when nothing
+// is associated and then fails where nobody sees it, so the caller could not
+// tell the user where the file is.
 bool TServicosReais::abrirEndereco(const QString &endereco)
 {
-    return QDesktopServices::openUrl(QUrl::fromUserInput(endereco));
+    const QUrl url = QUrl::fromUserInput(endereco);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (url.isLocalFile()) {
+        const QString tipo = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
+        QProcess consulta;
+        consulta.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), tipo});
+        if (!consulta.waitForFinished(5000) || consulta.exitStatus() != QProcess::NormalExit
+            || consulta.readAllStandardOutput().trimmed().isEmpty()) {
+            consulta.kill();
+            return false;
+        }
+    }
+#endif
+    return QDesktopServices::openUrl(url);
 }
 
 void TServicosReais::encerrarPrograma(int codigo)
