@@ -1,5 +1,6 @@
 #include "activities/editaatividade.h"
 
+#include "activities/cadindicador.h"
 #include "activities/consultasatividade.h"
 #include "activities/statusatividade.h"
 #include "data/consulta.h"
@@ -636,7 +637,11 @@ void TfrmEditaAtividade::btnLimpaFiltroClick()
 
 void TfrmEditaAtividade::btnIndicadoresClick()
 {
-    RegistroJanelas::abreDialogo(QStringLiteral("TfrmCadIndicador"), this, posicaoDoSeletor(this));
+    // The indicator register as a secondary window; its result is ignored.
+    const QVariantMap pos = posicaoDoSeletor(this);
+    QPointer<TfrmCadIndicador> cadastro;
+    CriaFormSP<TfrmCadIndicador>(cadastro, true, false, pos.value(QStringLiteral("esquerda")).toInt(),
+                                 pos.value(QStringLiteral("topo")).toInt());
     {
         const QSignalBlocker b(chbExibirIndicadores);
         chbExibirIndicadores->setChecked(true);

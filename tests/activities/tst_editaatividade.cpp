@@ -326,7 +326,10 @@ void TstEditaAtividade::statusEProgresso()
 
 void TstEditaAtividade::progressoSemStatusConcluido()
 {
-    m_amb->sql(QStringLiteral("DELETE FROM vltStatusAtividade WHERE idStatusAtividade = 10"));
+    // A database where the "concluded" status is missing (the schema refuses
+    // deleting it, so its guard is lifted first).
+    m_amb->sql(QStringLiteral("DROP TRIGGER trStatusAtividadeConcluidaExclui;"
+                              "DELETE FROM vltStatusAtividade WHERE idStatusAtividade = 10"));
     auto d = abre(0, m_objA);
     preenche(d.get());
     d->edtNrProgresso->setValue(100);
