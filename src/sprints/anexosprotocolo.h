@@ -1,19 +1,13 @@
 #pragma once
+#include "sprints/protocolos.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
 #include <QString>
 #include <functional>
 
-// One attachment of a protocol, as a row of the attachment list keeps it.
-struct TAnexo {
-    int idArquivoProtocolo = 0;
-    int idProtocolo = 0;
-    QString nmArquivo;         // the stored file name
-    QString nmArquivoSemAData; // the shown name: the stored name from its 14th character on
-    QString dsTamanho;         // the size text recorded at upload
-    QString dsUrl;             // "Arquivos/" + stored name (kept, not used)
-};
+// TAnexo (sprints/protocolos.h) travels in the attachment list's rows.
 Q_DECLARE_METATYPE(TAnexo)
 
 // Protocol attachments: the files lie in the attachments bucket of the

@@ -102,9 +102,6 @@ void TstAnexosProtocolo::init()
 {
     m_amb = std::make_unique<TAmbienteTeste>(TAmbienteTeste::Opcoes{.demo = true});
     m_amb->logaComo(QStringLiteral("admin"));
-    // PROVISORIO until the protocol tables are in the schema.
-    m_amb->sql(QStringLiteral("CREATE TABLE IF NOT EXISTS proArquivoProtocolo (idArquivoProtocolo INTEGER PRIMARY KEY, "
-                              "idProtocolo INT NOT NULL, nmArquivo TEXT NOT NULL, dsTamanho TEXT)"));
     // Each case its own bucket, created by its first upload.
     m_bucket = QStringLiteral("anexos-%1").arg(++m_caso);
     m_s3->configura(m_amb->sessao(), m_bucket);
