@@ -33,8 +33,8 @@ TframeVisualizarProtocolo::TframeVisualizarProtocolo(QWidget *parent) : QWidget(
     setObjectName(QStringLiteral("TframeVisualizarProtocolo"));
     pgcProtocolo = new QTabWidget(this);
     pgcProtocolo->setObjectName(QStringLiteral("pgcProtocolo"));
-    pgcProtocolo->setDocumentMode(true);
-    pgcProtocolo->setStyleSheet(QStringLiteral("QTabBar::tab { width: 105px; padding: 4px 0; }"));
+    // Flat buttons of 105 pixels, wider when a caption needs it.
+    pgcProtocolo->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 105px; padding: 4px 8px; }"));
 
     // 1. the request text
     tbsTexto = new QWidget;
@@ -71,9 +71,12 @@ TframeVisualizarProtocolo::TframeVisualizarProtocolo(QWidget *parent) : QWidget(
     g->setHorizontalSpacing(8);
     int linha = 0;
     auto *numeroDataHora = new QHBoxLayout;
+    numeroDataHora->setSpacing(8);
     numeroDataHora->addWidget(edtNnProtocolo);
+    numeroDataHora->addSpacing(12);
     numeroDataHora->addWidget(Rotulo(QStringLiteral("Data"), edtDtProtocolo, tbsProtocolo));
     numeroDataHora->addWidget(edtDtProtocolo);
+    numeroDataHora->addSpacing(12);
     numeroDataHora->addWidget(Rotulo(QStringLiteral("Hora"), edtHhProtocolo, tbsProtocolo));
     numeroDataHora->addWidget(edtHhProtocolo);
     numeroDataHora->addStretch();
@@ -118,7 +121,9 @@ TframeVisualizarProtocolo::TframeVisualizarProtocolo(QWidget *parent) : QWidget(
     lvHistorico->setHeaderLabels(
         {QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Usuário"), QStringLiteral("Nº Equip")});
     lvHistorico->header()->setStretchLastSection(false);
-    const int larguras[] = {100, 500, 170, 60};
+    // The date column takes its whole text ("dd/mm/yyyy hh:nn") when 100 pixels do not.
+    const int larguras[] = {qMax(100, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 16), 500,
+                            170, 60};
     for (int i = 0; i < 4; ++i)
         lvHistorico->header()->resizeSection(i, larguras[i]);
     auto *lh = new QVBoxLayout(tbsHistorico);

@@ -477,6 +477,9 @@ void TstAnexosProtocolo::marcarTodos()
     QCOMPARE(linhas(m_lista->lvAnexos), QStringList({QStringLiteral("a.txt|1 bytes"), QStringLiteral("b.txt|1 bytes")}));
     m_lista->chkMarcarTodos->click();
     QCOMPARE(m_lista->marcados().size(), 2);
+    // With VELTO_CAPTURA set, the ticked list is saved as a picture there.
+    if (const QString pasta = qEnvironmentVariable("VELTO_CAPTURA"); !pasta.isEmpty())
+        m_lista->grab().save(pasta + QStringLiteral("/listaanexos.png"));
     m_lista->chkMarcarTodos->click();
     QCOMPARE(m_lista->marcados().size(), 0);
 }

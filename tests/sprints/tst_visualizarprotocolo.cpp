@@ -111,6 +111,15 @@ void TstVisualizarProtocolo::mostraProtocoloDeOutroSolicitante()
     QVERIFY(h.at(3).endsWith(u'|'));
     QCOMPARE(m_frame->lvHistorico->topLevelItem(3)->data(3, Qt::UserRole).toInt(), 0);
 
+    // With VELTO_CAPTURA set, each page is saved as a picture there.
+    if (const QString pasta = qEnvironmentVariable("VELTO_CAPTURA"); !pasta.isEmpty()) {
+        for (int i = 0; i < m_frame->pgcProtocolo->count(); ++i) {
+            m_frame->pgcProtocolo->setCurrentIndex(i);
+            m_frame->grab().save(QStringLiteral("%1/visualizarprotocolo-%2.png").arg(pasta).arg(i + 1));
+        }
+        m_frame->pgcProtocolo->setCurrentIndex(0);
+    }
+
     // Another protocol replaces every field.
     abre(2);
     QCOMPARE(m_frame->edtDsTitulo->text(), QStringLiteral("Acesso ao sistema financeiro"));
