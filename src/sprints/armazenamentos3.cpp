@@ -293,6 +293,9 @@ TClienteS3::Resposta TClienteS3::executa(const Pedido &p, const QString &operaca
                          .arg(QString::fromLatin1(TConfigS3::Secao), faltando));
     if (m_ocupado)
         throw ErroS3(QStringLiteral("Já há uma transferência de arquivos em andamento."));
+    // Interrupted once, a client stays so: the action that uses it ends.
+    if (m_cancelar->load())
+        throw ErroS3(QStringLiteral("A transferência foi interrompida (%1).").arg(operacao), 0, {}, true);
 
     auto e = std::make_shared<Estado>();
     e->url = url(p.bucket, p.chave).toUtf8();
@@ -309,7 +312,6 @@ TClienteS3::Resposta TClienteS3::executa(const Pedido &p, const QString &operaca
     e->semCorpo = p.semCorpo;
     e->tempoConexao = tempoConexao;
     e->tempoInatividade = tempoInatividade;
-    m_cancelar = std::make_shared<std::atomic<bool>>(false);
     e->cancelar = m_cancelar;
 
     m_ocupado = true;

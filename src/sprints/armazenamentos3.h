@@ -104,6 +104,8 @@ public:
     // refusals are passed over and the PUT decides.
     void enviaArquivo(const QString &bucket, const QString &arquivoLocal, const QString &chave);
 
+    // Stops the running transfer; every later call of this client fails as
+    // interrupted too (an action uses one client and ends with it).
     void cancela();
     bool ocupado() const { return m_ocupado; }
 

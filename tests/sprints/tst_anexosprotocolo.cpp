@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -71,6 +73,7 @@ private slots:
     void excluiSoDepoisDoArmazenamento();
     void listaVaziaENadaMarcado();
     void marcarTodos();
+    void fecharDuranteOTransferenciaInterrompe();
 
 private:
     QString local(const QString &relativo, const QByteArray &conteudo);
@@ -482,6 +485,37 @@ void TstAnexosProtocolo::marcarTodos()
         m_lista->grab().save(pasta + QStringLiteral("/listaanexos.png"));
     m_lista->chkMarcarTodos->click();
     QCOMPARE(m_lista->marcados().size(), 0);
+}
+
+void TstAnexosProtocolo::fecharDuranteOTransferenciaInterrompe()
+{
+    poeObjeto(QStringLiteral("240101000000-__lento__.txt"), "devagar");
+    anexo(1, QStringLiteral("240101000000-__lento__.txt"));
+    m_lista->defineProtocolo(1);
+    m_lista->MontaAnexos();
+    m_lista->chkMarcarTodos->click();
+    QTemporaryDir pasta;
+    m_amb->servicos().pastas.enqueue(pasta.path());
+    QSignalSpy pronto(m_lista.get(), &TListaAnexosProtocolo::fechamentoPronto);
+
+    // While the download runs the window may not go; on yes the transfer stops.
+    bool podia = true, ocupado = false;
+    QTimer::singleShot(50, [&] {
+        ocupado = m_lista->emProcesso() && !m_lista->btnAnexar->isEnabled()
+            && m_lista->btnDownload->text() == QStringLiteral("Aguarde...");
+        m_amb->servicos().respostas.enqueue(IServicos::mrYes);
+        podia = m_lista->podeFechar();
+    });
+    QTest::mouseClick(m_lista->btnDownload, Qt::LeftButton);
+
+    QVERIFY(ocupado);
+    QVERIFY(!podia);
+    QCOMPARE(pronto.count(), 1);
+    // The question only: the interrupted download says nothing and leaves nothing.
+    QCOMPARE(m_amb->servicos().textos(), QStringList({TListaAnexosProtocolo::PerguntaFechar()}));
+    QCOMPARE(arquivos(pasta.path()), QStringList());
+    QCOMPARE(m_lista->btnDownload->text(), QStringLiteral("Download"));
+    QVERIFY(!m_lista->emProcesso());
 }
 
 QTEST_MAIN(TstAnexosProtocolo)

@@ -97,8 +97,9 @@ void TstArmazenamentoS3::enviaBaixaEExcluiAssinados()
 {
     TClienteS3 s3(m_s3->config(QStringLiteral("bucket-ida-volta")));
     const QString origem = m_dir.filePath(QStringLiteral("origem.bin"));
+    // 3 MiB: over libcurl's threshold for "Expect: 100-continue".
     QByteArray conteudo;
-    for (int i = 0; i < 70000; ++i)
+    for (int i = 0; i < 3 * 1048576; ++i)
         conteudo.append(char(i * 7));
     grava(origem, conteudo);
     const QString chave = u"protocolo/240315143005-Relatório final+1.bin"_qs;
@@ -247,6 +248,13 @@ void TstArmazenamentoS3::downloadInterrompidoNaoDeixaNada()
     QVERIFY(disparou);
     QVERIFY(!s3.ocupado());
     QCOMPARE(arquivos(pasta.path()), QStringList());
+    // The client stays interrupted: the action using it cannot go on by mistake.
+    try {
+        s3.existeObjeto(bucket, QStringLiteral("protocolo/__lento__.txt"));
+        QFAIL("an interrupted client went on");
+    } catch (const ErroS3 &e) {
+        QVERIFY(e.cancelada());
+    }
 }
 
 void TstArmazenamentoS3::configuracaoDaInstalacao()
