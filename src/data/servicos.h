@@ -24,6 +24,12 @@ public:
     virtual int caixaMensagem(const QString &texto, Icone icone, bool simNao) = 0;
 
     virtual QString abrirArquivo(const QString &titulo, const QString &pasta, const QString &filtro) = 0;
+    // An open-file dialog where several files may be chosen; empty when cancelled.
+    virtual QStringList abrirArquivos(const QString &titulo, const QString &pasta, const QString &filtro)
+    {
+        const QString a = abrirArquivo(titulo, pasta, filtro);
+        return a.isEmpty() ? QStringList() : QStringList{a};
+    }
     virtual QString salvarArquivo(const QString &titulo, const QString &nomeSugerido, const QString &filtro) = 0;
     virtual QString escolherPasta(const QString &titulo, const QString &raiz) = 0;
 

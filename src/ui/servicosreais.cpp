@@ -65,6 +65,11 @@ QString TServicosReais::abrirArquivo(const QString &tit, const QString &pasta, c
     return QFileDialog::getOpenFileName(dono(), tit, pasta, filtro);
 }
 
+QStringList TServicosReais::abrirArquivos(const QString &tit, const QString &pasta, const QString &filtro)
+{
+    return QFileDialog::getOpenFileNames(dono(), tit, pasta, filtro);
+}
+
 QString TServicosReais::salvarArquivo(const QString &tit, const QString &nomeSugerido, const QString &filtro)
 {
     return QFileDialog::getSaveFileName(dono(), tit, nomeSugerido, filtro);

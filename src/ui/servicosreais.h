@@ -6,6 +6,7 @@ class TServicosReais : public IServicos {
 public:
     int caixaMensagem(const QString &texto, Icone icone, bool simNao) override;
     QString abrirArquivo(const QString &titulo, const QString &pasta, const QString &filtro) override;
+    QStringList abrirArquivos(const QString &titulo, const QString &pasta, const QString &filtro) override;
     QString salvarArquivo(const QString &titulo, const QString &nomeSugerido, const QString &filtro) override;
     QString escolherPasta(const QString &titulo, const QString &raiz) override;
     bool iniciarProcesso(const QString &programa, const QStringList &argumentos,

@@ -34,6 +34,11 @@ QString TServicosTeste::abrirArquivo(const QString &, const QString &, const QSt
     return arquivosAbrir.isEmpty() ? QString() : arquivosAbrir.dequeue();
 }
 
+QStringList TServicosTeste::abrirArquivos(const QString &titulo, const QString &pasta, const QString &filtro)
+{
+    return listasAbrir.isEmpty() ? IServicos::abrirArquivos(titulo, pasta, filtro) : listasAbrir.dequeue();
+}
+
 QString TServicosTeste::salvarArquivo(const QString &, const QString &, const QString &)
 {
     return arquivosSalvar.isEmpty() ? QString() : arquivosSalvar.dequeue();

@@ -28,6 +28,8 @@ public:
     std::function<void(const Mensagem &)> aoMostrar;
 
     QQueue<QString> arquivosAbrir, arquivosSalvar, pastas;
+    // Answers of the several-files dialog; when empty, one file of arquivosAbrir.
+    QQueue<QStringList> listasAbrir;
     bool processoInicia = true;
     bool enderecoAbre = true;
 
@@ -42,6 +44,7 @@ public:
 
     int caixaMensagem(const QString &texto, Icone icone, bool simNao) override;
     QString abrirArquivo(const QString &titulo, const QString &pasta, const QString &filtro) override;
+    QStringList abrirArquivos(const QString &titulo, const QString &pasta, const QString &filtro) override;
     QString salvarArquivo(const QString &titulo, const QString &nomeSugerido, const QString &filtro) override;
     QString escolherPasta(const QString &titulo, const QString &raiz) override;
     bool iniciarProcesso(const QString &programa, const QStringList &argumentos,
