@@ -9,6 +9,7 @@
 #include "app/versoes.h"
 #include "planning/cadobjetivo.h"
 #include "planning/cadplanejamento.h"
+#include "sprints/cadsprint.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -28,4 +29,5 @@ void RegistraModulos()
     RegistroJanelas::registra(QStringLiteral("TfrmCadStatusAtividade"), [] { CriaForm<TfrmCadStatusAtividade>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadPlanejamento"), [] { CriaForm<TfrmCadPlanejamento>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadObjetivo"), [] { CriaForm<TfrmCadObjetivo>(false); });
+    RegistroJanelas::registra(QStringLiteral("TfrmCadSprint"), [] { CriaForm<TfrmCadSprint>(false); });
 }
