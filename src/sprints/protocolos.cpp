@@ -1,0 +1,31 @@
+#include "sprints/protocolos.h"
+
+#include "data/consulta.h"
+
+QString NumeroProtocolo(qint64 nnProtocolo)
+{
+    return QStringLiteral("%1").arg(nnProtocolo, 6, 10, QLatin1Char('0'));
+}
+
+int ProximaPrioridade(int idSprint, int idResponsavel)
+{
+    if (idResponsavel <= 0)
+        return 1;
+    TConsulta q;
+    q.add(QStringLiteral("SELECT ISNULL(MAX(nrPrioridade), 0) + 1 AS nrPrioridade FROM proProtocoloSprint WITH (NOLOCK)"))
+        .add(QStringLiteral("WHERE idSprint = :sprint AND idUsuarioResponsavel = :responsavel"))
+        .bind(QStringLiteral("sprint"), idSprint)
+        .bind(QStringLiteral("responsavel"), idResponsavel);
+    q.abre();
+    return q.proximo() ? q.valor(0).toInt() : 1;
+}
+
+int ProximaOrdem(int idProtocoloSprint)
+{
+    TConsulta q;
+    q.add(QStringLiteral("SELECT ISNULL(MAX(nrOrdem), 0) + 1 AS nrOrdem FROM proAtividade WITH (NOLOCK)"))
+        .add(QStringLiteral("WHERE idProtocoloSprint = :ps"))
+        .bind(QStringLiteral("ps"), idProtocoloSprint);
+    q.abre();
+    return q.proximo() ? q.valor(0).toInt() : 1;
+}
