@@ -140,7 +140,7 @@ void TfrmCadSprint::MontaProtocolos()
                             style()->standardIcon(QStyle::SP_MessageBoxCritical),
                             style()->standardIcon(QStyle::SP_DialogCancelButton)};
     QList<QTreeWidgetItem *> itens;
-    int indice = -1, responsavel = 0;
+    QList<int> responsaveis;
     while (q.proximo()) {
         TproProtocoloSprint r;
         r.idProtocoloSprint = q.valor(cId).toInt();
@@ -157,15 +157,8 @@ void TfrmCadSprint::MontaProtocolos()
         r.nmUsuarioInseriu = q.valor(cNmIns).toString();
         r.idStatusProducao = inteiro(q.valor(cSp));
         r.nmStatusProducao = q.valor(cNmSp).toString();
-        // The colour slot advances at every change of responsible (7 wraps to 0).
-        if (r.idUsuarioResponsavel != responsavel) {
-            responsavel = r.idUsuarioResponsavel;
-            indice = (indice + 1) % int(ListaDeCores.size());
-        }
-        r.IndiceCor = indice;
-
         auto *item = new TItemProtocoloSprint(r);
-        item->setText(0, q.valor(cNn).toString());
+        item->setText(0, NumeroProtocolo(q.valor(cNn).toLongLong()));
         item->setText(1, q.valor(cSol).toString());
         item->setText(2, q.valor(cAss).toString());
         item->setText(3, q.valor(cTit).toString());
@@ -200,8 +193,13 @@ void TfrmCadSprint::MontaProtocolos()
             break;
         }
         itens << item;
+        responsaveis << r.idUsuarioResponsavel;
     }
     q.fecha();
+    // The colour slot advances at every change of responsible (7 wraps to 0).
+    const QList<int> indices = ServicosSprint::IndicesDeCor(responsaveis, int(ListaDeCores.size()));
+    for (int i = 0; i < itens.size(); ++i)
+        static_cast<TItemProtocoloSprint *>(itens[i])->registro.IndiceCor = indices[i];
     lsvProtocolos->setUpdatesEnabled(false);
     lsvProtocolos->clear();
     lsvProtocolos->header()->setSortIndicatorShown(false);
@@ -228,10 +226,10 @@ void TfrmCadSprint::mostraJaNoSprint(const QList<int> &idsProtocolo)
         return;
     QStringList numeros;
     for (int id : idsProtocolo)
-        numeros << Sessao()
+        numeros << NumeroProtocolo(Sessao()
                        .Volte(QStringLiteral("Select nnProtocolo From proProtocolo WITH (NOLOCK) Where idProtocolo = :id"),
                               QStringLiteral("nnProtocolo"), id, {{QStringLiteral("id"), id}})
-                       .toString();
+                       .toLongLong());
     Sessao().MSG_OK(QStringLiteral("Já estão neste sprint e não foram incluídos de novo: ") + numeros.join(QStringLiteral(", "))
                     + QLatin1Char('.'));
 }

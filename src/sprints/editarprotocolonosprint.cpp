@@ -272,7 +272,7 @@ void TfrmEditarProtocoloNoSprint::montaTitulo()
         edtTitulo->clear();
         return;
     }
-    edtTitulo->setText(QStringLiteral("Nº ") + q.valor(0).toString() + QStringLiteral("  -  ") + q.valor(1).toString()
+    edtTitulo->setText(QStringLiteral("Nº ") + NumeroProtocolo(q.valor(0).toLongLong()) + QStringLiteral("  -  ") + q.valor(1).toString()
                        + QStringLiteral("  (") + q.valor(2).toString() + QStringLiteral(")"));
     edtTitulo->setCursorPosition(0);
 }

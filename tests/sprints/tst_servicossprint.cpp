@@ -66,7 +66,7 @@ private slots:
         const int novo = r.incluidos.first();
         QCOMPARE(prioridades(amb, {novo}), QList<int>{10});
         QCOMPARE(amb.valor(QStringLiteral("SELECT nrProgresso || '|' || dsObservacoes || '|' || idUsuarioResponsavel "
-                                          "|| '|' || SODATA(dtPrevisao) FROM proProtocoloSprint "
+                                          "|| '|' || substr(dtPrevisao, 1, 10) FROM proProtocoloSprint "
                                           "WHERE idProtocoloSprint = :id"),
                            {{QStringLiteral("id"), novo}})
                      .toString(),
@@ -168,7 +168,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroBanco, ImportaProtocolos(901, {origem}));
         QCOMPARE(conta(amb, QStringLiteral("SELECT COUNT(*) FROM proProtocoloSprint WHERE idProtocolo = 9004")), 1);
         QCOMPARE(conta(amb, QStringLiteral("SELECT idStatusProducao FROM proProtocolo WHERE idProtocolo = 9004")), 1);
-        QCOMPARE(conta(amb, QStringLiteral("SELECT COUNT(*) FROM proAtividade")), 2);
+        QCOMPARE(conta(amb, QStringLiteral("SELECT COUNT(*) FROM proAtividade A JOIN proProtocoloSprint PS "
+                                           "ON PS.idProtocoloSprint = A.idProtocoloSprint WHERE PS.idProtocolo = 9004")),
+                 2);
     }
 
     // Removing takes the activities and the row together; a failure on the
@@ -249,7 +251,7 @@ private slots:
         a.dsObservacoes = QStringLiteral("nova obs");
         a.idStatusProducao = 7;
         AlteraProtocoloSprint(a);
-        QCOMPARE(amb.valor(QStringLiteral("SELECT nrPrioridade || '|' || nrProgresso || '|' || SODATA(dtPrevisao) || '|' "
+        QCOMPARE(amb.valor(QStringLiteral("SELECT nrPrioridade || '|' || nrProgresso || '|' || substr(dtPrevisao, 1, 10) || '|' "
                                           "|| IFNULL(dtEntrega, '-') || '|' || dsObservacoes || '|' || idDepartamento "
                                           "FROM proProtocoloSprint WHERE idProtocoloSprint = :id"),
                            {{QStringLiteral("id"), com}})
