@@ -256,10 +256,15 @@ void TfrmCadSprint::SetKey()
     ChaveID = SPI->valor(QStringLiteral("idSprint")).toInt();
 }
 
+void TfrmCadSprint::tbsDadosShow()
+{
+    TfrmCad_SPMestreDetalhe::tbsDadosShow();
+    if (Op == TOperacao::i)
+        chbFlAtivo->setChecked(true); // a new sprint is active
+}
+
 void TfrmCadSprint::SetFields()
 {
-    if (Op == TOperacao::i)
-        chbFlAtivo->setChecked(true);
     if (QryVazia())
         return;
     ChaveID = Campo(QStringLiteral("idSprint")).toInt();

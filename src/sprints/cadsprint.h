@@ -103,6 +103,7 @@ public:
     void ImportarDoAnterior();
 
 public slots:
+    void tbsDadosShow() override;
     void tbtGravaClick() override;
 
 protected:
