@@ -6,7 +6,7 @@
 // each through the register window (with the list painted at once, and
 // without), plus the list's SQL through the data layer (TConsulta) and
 // straight through the driver, in alternating rounds. Prints the medians in
-// milliseconds, then the query plans.
+// milliseconds of CPU, then the query plans.
 //
 //   bench_sprint [--escala N] [--rodadas N]
 #include "gerador.h"
@@ -21,6 +21,8 @@
 #include "sprints/consultassprint.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlQuery>
@@ -32,8 +34,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 namespace {
+
+// Milliseconds of CPU of this thread: the machine is shared, and wall time
+// would count the time other processes held the processor.
+double msCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 class TBancada : public TfrmCadSprint {
 public:
@@ -218,10 +230,9 @@ int main(int argc, char **argv)
             for (int r = 0; r < rodadas; ++r)
                 for (int k = 0; k < p.modos.size(); ++k) {
                     Modo &m = p.modos[(k + r) % p.modos.size()];
-                    QElapsedTimer t;
-                    t.start();
+                    const double inicio = msCpu();
                     m.passo();
-                    m.ms << t.nsecsElapsed() / 1e6;
+                    m.ms << msCpu() - inicio;
                 }
             janela.MontaProtocolos();
             selecionaSeta();
@@ -231,7 +242,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("\nMedianas de %d rodadas (ms)\n", rodadas);
+    std::printf("\nMedianas de %d rodadas (ms de CPU)\n", rodadas);
     std::printf("%-38s %10s %10s %9s %12s %6s\n", "Passo", "+pintura", "Janela", "SQL", "SQL bruto", "Meta");
     bool ok = true;
     for (const Passo &p : passos) {

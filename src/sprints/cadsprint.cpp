@@ -167,7 +167,6 @@ void TfrmCadSprint::criterioAlterado()
 
 void TfrmCadSprint::paginaMostrada()
 {
-    leCores();
     if (pgcDados->currentWidget() == tbsProtocolos)
         MostraProtocolos();
 }
@@ -259,6 +258,7 @@ void TfrmCadSprint::SetKey()
 void TfrmCadSprint::tbsDadosShow()
 {
     TfrmCad_SPMestreDetalhe::tbsDadosShow();
+    leCores();
     if (Op == TOperacao::i)
         chbFlAtivo->setChecked(true); // a new sprint is active
 }
