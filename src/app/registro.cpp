@@ -24,6 +24,7 @@
 #include "sprints/protocolosconcluidos.h"
 #include "planning/editaobjetivo.h"
 #include "planning/editapontoplanejamento.h"
+#include "sprints/cadsprint.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -86,4 +87,5 @@ void RegistraModulos()
     });
     RegistroJanelas::registraDialogo(QStringLiteral("TfrmEditaPontoPlanejamento"), &TfrmEditaPontoPlanejamento::AbreDialogo);
     TfrmEditaObjetivo::VisualizaPonto = [](QWidget *pai, int id) { TfrmEditaPontoPlanejamento::Visualiza(pai, id); };
+    RegistroJanelas::registra(QStringLiteral("TfrmCadSprint"), [] { CriaForm<TfrmCadSprint>(false); });
 }

@@ -1,0 +1,297 @@
+#include "ambiente.h"
+#include "fixture_sprint.h"
+
+#include "data/arquivoini.h"
+#include "sprints/cadsprint.h"
+#include "sprints/editarprotocolonosprint.h"
+#include "ui/dataedit.h"
+#include "ui/fabrica.h"
+#include "ui/gradedados.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+TfrmCadSprint *abre()
+{
+    auto *f = new TfrmCadSprint;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    return f;
+}
+
+// Lists sprint 901 (searched by its description) and shows its Protocolos page.
+void mostraProtocolos(TfrmCadSprint *f)
+{
+    f->EdtTextoLocaliza->setText(QStringLiteral("Sprint de teste"));
+    QTest::mouseClick(f->BtnLocaliza, Qt::LeftButton);
+    QCOMPARE(f->dbg->model()->rowCount(), 1);
+    f->PGC->setCurrentWidget(f->tbsDados);
+    f->pgcDados->setCurrentWidget(f->tbsProtocolos);
+    QCOMPARE(f->ChaveID, 901);
+}
+
+QStringList coluna(QTreeWidget *l, int c)
+{
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        r << l->topLevelItem(i)->text(c);
+    return r;
+}
+
+void seleciona(QTreeWidget *l, const QString &numero)
+{
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->text(0) == numero) {
+            l->setCurrentItem(l->topLevelItem(i));
+            l->topLevelItem(i)->setSelected(true);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("protocolo %1 não listado").arg(numero)));
+}
+
+int prioridade(TAmbienteTeste &amb, int idProtocolo)
+{
+    return amb.valor(QStringLiteral("SELECT nrPrioridade FROM proProtocoloSprint WHERE idSprint = 901 AND idProtocolo = %1")
+                         .arg(idProtocolo))
+        .toInt();
+}
+
+} // namespace
+
+class TstCadSprint : public QObject {
+    Q_OBJECT
+private slots:
+    void registradoParaOMenu()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        amb.sessao().AreaMdi = &area;
+        QVERIFY(RegistroJanelas::abre(QStringLiteral("TfrmCadSprint")));
+        auto *f = qobject_cast<TfrmCadSprint *>(area.subWindowList().first()->widget());
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Cadastro de Sprint"));
+        QCOMPARE(f->pgcDados->tabText(1), QStringLiteral("Protocolos"));
+        QCOMPARE(f->pgcDados->tabText(2), QStringLiteral("Atividades"));
+        QVERIFY(f->chbSomenteAtivos->isChecked());
+        // the demo's two active sprints, newest first
+        QVERIFY(f->dbg->model()->rowCount() >= 2);
+        area.closeAllSubWindows();
+    }
+
+    // Dates are day/month/year, stored as dates; a bad or missing date, the
+    // department and the product owner are refused before anything is written.
+    void gravaSprint()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        auto *f = abre();
+        const int antes = amb.valor(QStringLiteral("SELECT COUNT(*) FROM proSprint")).toInt();
+        f->tbtInclui->trigger();
+        QVERIFY(f->chbFlAtivo->isChecked());
+        QTest::keyClicks(f->edtDtInicio, QStringLiteral("03022027"));
+        QTest::keyClicks(f->edtDsSprint, QStringLiteral("Sprint de fevereiro"));
+        f->tbtGrava->trigger();
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Selecione o Departamento"));
+        f->cmbDepartamento->setCurrentIndex(1);
+        f->tbtGrava->trigger();
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Selecione o Product Owner"));
+        f->cmbProductOwner->setCurrentIndex(f->cmbProductOwner->findData(2));
+        f->tbtGrava->trigger();
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Informe uma Data de Fim válida (dia/mês/ano)."));
+        QTest::keyClicks(f->edtDtFim, QStringLiteral("1702"));
+        f->tbtGrava->trigger();
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM proSprint")).toInt(), antes);
+        QTest::keyClicks(f->edtDtFim, QStringLiteral("2027"));
+        f->tbtGrava->trigger();
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM proSprint")).toInt(), antes + 1);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT dtInicio || '|' || dtFim || '|' || idProductOwner || '|' || flAtivo "
+                                          "FROM proSprint WHERE idSprint = :id"),
+                           {{QStringLiteral("id"), f->ChaveID}})
+                     .toString(),
+                 QStringLiteral("2027-02-03 00:00:00.000|2027-02-17 00:00:00.000|2|1"));
+        // the detail pages are there for the new sprint
+        QVERIFY(f->pgcDados->isTabVisible(1));
+        f->close();
+    }
+
+    // The list by responsible name and priority, colour slots by responsible,
+    // lime rows for none while the colours are on.
+    void listaDeProtocolos()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureSprint(amb);
+        PoeNoSprint(amb, 9001, 901, 0, 1);
+        PoeNoSprint(amb, 9002, 901, 3, 2);
+        PoeNoSprint(amb, 9003, 901, 3, 1);
+        PoeNoSprint(amb, 9004, 901, 4, 1);
+        auto *f = abre();
+        mostraProtocolos(f);
+        // admin is in no row: no responsible filter
+        QCOMPARE(f->cmbFiltroResponsavel->currentIndex(), 0);
+        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("090001"), QStringLiteral("090004"),
+                                                           QStringLiteral("090003"), QStringLiteral("090002")}));
+        QList<int> indices;
+        for (int i = 0; i < 4; ++i)
+            indices << TfrmCadSprint::Registro(f->lsvProtocolos->topLevelItem(i))->IndiceCor;
+        QCOMPARE(indices, (QList<int>{-1, 0, 1, 1}));
+        QCOMPARE(f->CorDaLinha(*TfrmCadSprint::Registro(f->lsvProtocolos->topLevelItem(0))), QColor(0, 255, 0));
+        QCOMPARE(f->CorDaLinha(*TfrmCadSprint::Registro(f->lsvProtocolos->topLevelItem(1))), QColor(0xDF, 0xF4, 0xFF));
+        QCOMPARE(f->lsvProtocolos->topLevelItem(3)->text(5), QStringLiteral("2"));
+        QCOMPARE(f->lsvProtocolos->topLevelItem(3)->text(7), QStringLiteral("0%"));
+
+        // the colour boxes are kept in Config.ini when the register closes
+        f->chbResponsavelCor->setChecked(false);
+        f->close();
+        QCOMPARE(amb.sessao().Ini->valor(QStringLiteral("Cadastro de Sprint"), QStringLiteral("Listar Respo. por Cor")),
+                 QStringLiteral("0"));
+        f = abre();
+        mostraProtocolos(f);
+        QVERIFY(!f->chbResponsavelCor->isChecked());
+        f->close();
+    }
+
+    // The arrows swap with the neighbour of the same responsible in the
+    // database's priority order, also when a sort shows other rows next to it.
+    void setasPelaPrioridadeDoBanco()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureSprint(amb);
+        PoeNoSprint(amb, 9001, 901, 3, 1);
+        PoeNoSprint(amb, 9002, 901, 3, 4);
+        PoeNoSprint(amb, 9003, 901, 3, 9);
+        PoeNoSprint(amb, 9004, 901, 4, 2);
+        auto *f = abre();
+        mostraProtocolos(f);
+        // sorted by number descending: 9004 (another responsible) shows above 9003
+        f->lsvProtocolos->header()->sectionClicked(0);
+        f->lsvProtocolos->header()->sectionClicked(0);
+        QCOMPARE(f->lsvProtocolos->topLevelItem(0)->text(0), QStringLiteral("090004"));
+        seleciona(f->lsvProtocolos, QStringLiteral("090003"));
+        QTest::mouseClick(f->btnAcima, Qt::LeftButton);
+        QCOMPARE(prioridade(amb, 9003), 4);
+        QCOMPARE(prioridade(amb, 9002), 9);
+        QCOMPARE(prioridade(amb, 9004), 2);
+        // the moved protocol stays selected
+        QCOMPARE(f->lsvProtocolos->currentItem()->text(0), QStringLiteral("090003"));
+        QTest::mouseClick(f->btnAcima, Qt::LeftButton);
+        QCOMPARE(prioridade(amb, 9003), 1);
+        QTest::mouseClick(f->btnAcima, Qt::LeftButton);
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("O item selecionado já é o primeiro deste responsável"));
+        QCOMPARE(prioridade(amb, 9003), 1);
+        f->lsvProtocolos->clearSelection();
+        QTest::mouseClick(f->btnAbaixo, Qt::LeftButton);
+        QCOMPARE(amb.servicos().textos().last(),
+                 QStringLiteral("Selecione na lista o protocolo que você deseja alterar a ordem."));
+        f->close();
+    }
+
+    // Adding through the chooser (a stand-in registered under its name);
+    // protocols already in the sprint are named, not added again.
+    void adicionaPeloEscolhedor()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureSprint(amb);
+        PoeNoSprint(amb, 9001, 901, 3, 1);
+        QVariantMap entrada;
+        RegistroJanelas::registraDialogo(QStringLiteral("TfrmIncluirProtocoloNoSprint"),
+                                         [&entrada](QWidget *, const QVariantMap &e, QVariantMap &s) {
+                                             entrada = e;
+                                             s[QStringLiteral("idsProtocolo")] = QVariantList{9001, 9005, 9006};
+                                             s[QStringLiteral("idUsuarioResponsavel")] = 3;
+                                             s[QStringLiteral("idDepartamento")] = 1;
+                                             return 1;
+                                         });
+        auto *f = abre();
+        mostraProtocolos(f);
+        QTest::mouseClick(f->btnAdicionarProtocolo, Qt::LeftButton);
+        QCOMPARE(entrada.value(QStringLiteral("idSprint")).toInt(), 901);
+        QCOMPARE(f->lsvProtocolos->topLevelItemCount(), 3);
+        QCOMPARE(prioridade(amb, 9006), 3);
+        QCOMPARE(amb.servicos().textos().last(),
+                 QStringLiteral("Já estão neste sprint e não foram incluídos de novo: 090001."));
+        f->close();
+    }
+
+    // Remove asks, then takes the activities and the row; the Delete key
+    // checks the operation code first.
+    void remove()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureSprint(amb);
+        const int ps = PoeNoSprint(amb, 9001, 901, 3, 1);
+        PoeAtividade(amb, ps, QStringLiteral("uma"), 1, false, 1);
+        auto *f = abre();
+        mostraProtocolos(f);
+        seleciona(f->lsvProtocolos, QStringLiteral("090001"));
+        amb.servicos().respostas.enqueue(IServicos::mrNo);
+        QTest::mouseClick(f->btnRemoverProtocolo, Qt::LeftButton);
+        QCOMPARE(f->lsvProtocolos->topLevelItemCount(), 1);
+        amb.sessao().Permissoes.removeAll(QStringLiteral("105012105"));
+        seleciona(f->lsvProtocolos, QStringLiteral("090001"));
+        QTest::keyClick(f->lsvProtocolos, Qt::Key_Delete);
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Sem permissão para remover protocolos do sprint."));
+        amb.sessao().Permissoes << QStringLiteral("105012105");
+        amb.servicos().respostas.enqueue(IServicos::mrYes);
+        QTest::keyClick(f->lsvProtocolos, Qt::Key_Delete);
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Deseja realmente remover este protocolo deste sprint?"));
+        QCOMPARE(f->lsvProtocolos->topLevelItemCount(), 0);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM proAtividade WHERE idProtocoloSprint = %1").arg(ps)).toInt(), 0);
+        QTest::mouseClick(f->btnAlterarProtocolo, Qt::LeftButton);
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Selecione na lista o protocolo que deseja alterar."));
+        f->close();
+    }
+
+    // Alter through the editor: what OK returns is stored, with the status
+    // change and its history line.
+    void alteraPeloEditor()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureSprint(amb);
+        amb.sql(QStringLiteral("UPDATE proProtocolo SET idStatusProducao = 3, idStatusSolicitacao = 2 WHERE idProtocolo = 9001"));
+        PoeNoSprint(amb, 9001, 901, 3, 1);
+        auto *f = abre();
+        mostraProtocolos(f);
+        seleciona(f->lsvProtocolos, QStringLiteral("090001"));
+        AoAbrirModal([](QWidget *w) {
+            auto *ed = qobject_cast<TfrmEditarProtocoloNoSprint *>(w);
+            QVERIFY(ed);
+            QCOMPARE(ed->idProtocolo, 9001);
+            QCOMPARE(ed->cmbResponsavel->currentData().toInt(), 3);
+            ed->edtNrProgresso->setValue(45);
+            ed->edtDtEntrega->setText(QStringLiteral("31/12/2026"));
+            ed->cmbStatusProducao->setCurrentIndex(ed->cmbStatusProducao->findData(4));
+            QTest::mouseClick(ed->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->btnAlterarProtocolo, Qt::LeftButton);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT nrProgresso || '|' || dtEntrega FROM proProtocoloSprint "
+                                          "WHERE idProtocolo = 9001")).toString(),
+                 QStringLiteral("45|2026-12-31 00:00:00.000"));
+        QCOMPARE(amb.valor(QStringLiteral("SELECT idStatusProducao FROM proProtocolo WHERE idProtocolo = 9001")).toInt(), 4);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM proHistorico WHERE idProtocolo = 9001")).toInt(), 1);
+        QCOMPARE(f->lsvProtocolos->currentItem()->text(7), QStringLiteral("45%"));
+        f->close();
+    }
+};
+
+QTEST_MAIN(TstCadSprint)
+#include "tst_cadsprint.moc"
