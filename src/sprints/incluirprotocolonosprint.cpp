@@ -146,7 +146,9 @@ void TfrmIncluirProtocoloNoSprint::montaTela()
     auto *azul = new QLabel(QStringLiteral("Texto em azul: O protocolo está em um sprint"), grpLista);
     azul->setStyleSheet(QStringLiteral("color: #0000FF"));
     rodape->addWidget(azul);
-    rodape->addSpacing(20);
+    rodape->addStretch(1);
+    vl->addLayout(rodape);
+    rodape = new QHBoxLayout;
     auto *dica = new QLabel(QStringLiteral("Clique duplo para visualizar o protocolo"), grpLista);
     dica->setStyleSheet(QStringLiteral("color: #FF0000"));
     rodape->addWidget(dica);
