@@ -25,6 +25,8 @@
 #include "planning/editaobjetivo.h"
 #include "planning/editapontoplanejamento.h"
 #include "sprints/cadsprint.h"
+#include "sprints/importardosprintanterior.h"
+#include "sprints/incluirprotocolonosprint.h"
 #include "ui/fabrica.h"
 
 #include <QApplication>
@@ -88,4 +90,29 @@ void RegistraModulos()
     RegistroJanelas::registraDialogo(QStringLiteral("TfrmEditaPontoPlanejamento"), &TfrmEditaPontoPlanejamento::AbreDialogo);
     TfrmEditaObjetivo::VisualizaPonto = [](QWidget *pai, int id) { TfrmEditaPontoPlanejamento::Visualiza(pai, id); };
     RegistroJanelas::registra(QStringLiteral("TfrmCadSprint"), [] { CriaForm<TfrmCadSprint>(false); });
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmIncluirProtocoloNoSprint"),
+                                     [](QWidget *sobre, const QVariantMap &, QVariantMap &saida) {
+                                         const auto e = TfrmIncluirProtocoloNoSprint::Escolhe(sobre);
+                                         if (!e)
+                                             return 2;
+                                         QVariantList ids;
+                                         for (int id : e->idsProtocolo)
+                                             ids << id;
+                                         saida[QStringLiteral("idsProtocolo")] = ids;
+                                         saida[QStringLiteral("idUsuarioResponsavel")] = e->idUsuarioResponsavel;
+                                         saida[QStringLiteral("idDepartamento")] = e->idDepartamento;
+                                         return 1;
+                                     });
+    RegistroJanelas::registraDialogo(
+        QStringLiteral("TfrmImportarDoSprintAnterior"), [](QWidget *sobre, const QVariantMap &entrada, QVariantMap &saida) {
+            const auto e = TfrmImportarDoSprintAnterior::Escolhe(sobre, entrada.value(QStringLiteral("idSprintAtual")).toInt(),
+                                                                 entrada.value(QStringLiteral("idUnidadeFilial")).toInt());
+            if (!e)
+                return 2;
+            QVariantList ids;
+            for (int id : *e)
+                ids << id;
+            saida[QStringLiteral("idsProtocoloSprint")] = ids;
+            return 1;
+        });
 }

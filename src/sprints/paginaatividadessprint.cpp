@@ -1,0 +1,545 @@
+#include "sprints/paginaatividadessprint.h"
+
+#include "data/consulta.h"
+#include "data/dm.h"
+#include "data/geral.h"
+#include "data/procedimento.h"
+#include "sprints/consultasescolha.h"
+#include "sprints/consultassprint.h"
+#include "sprints/editaatividadeprotocolo.h"
+#include "sprints/servicossprint.h"
+#include "ui/fabrica.h"
+#include "ui/simples.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A list row: owns its activity's record.
+class TItemAtividade : public QTreeWidgetItem {
+public:
+    explicit TItemAtividade(const TproAtividade &r) : registro(r) {}
+    TproAtividade registro;
+};
+
+constexpr int ColunaConcluida = 3;
+
+QString dataTexto(const QDateTime &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+int inteiro(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString simNao(bool v)
+{
+    return v ? QStringLiteral("Sim") : QStringLiteral("Não");
+}
+
+int chave(const QComboBox *c)
+{
+    return qMax(0, TGeral::CbbChave(c));
+}
+
+// Paints an activity row with the page's colours.
+class TDelegateAtividade : public QStyledItemDelegate {
+public:
+    TDelegateAtividade(const TPaginaAtividadesSprint *pagina, QTreeWidget *lista)
+        : QStyledItemDelegate(lista), m_pagina(pagina), m_lista(lista)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, indice);
+        const TproAtividade *r = TPaginaAtividadesSprint::Registro(m_lista->topLevelItem(indice.row()));
+        if (!r)
+            return;
+        if (const auto fundo = m_pagina->CorDeFundo(*r))
+            o->backgroundBrush = *fundo;
+        if (const auto texto = TPaginaAtividadesSprint::CorDoTexto(*r))
+            o->palette.setColor(QPalette::Text, *texto);
+    }
+
+private:
+    const TPaginaAtividadesSprint *m_pagina;
+    QTreeWidget *m_lista;
+};
+
+QPushButton *botao(const QString &texto, const QString &nome, QWidget *pai)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+} // namespace
+
+TPaginaAtividadesSprint::TPaginaAtividadesSprint(QWidget *pai) : QWidget(pai)
+{
+    setObjectName(QStringLiteral("pagAtividadesSprint"));
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+
+    auto *filtros = new QHBoxLayout;
+    cmbFiltroDepartamento_AbaAtividade = new QComboBox(this);
+    cmbFiltroDepartamento_AbaAtividade->setObjectName(QStringLiteral("cmbFiltroDepartamento_AbaAtividade"));
+    cmbFiltroResponsavel_AbaAtividade = new QComboBox(this);
+    cmbFiltroResponsavel_AbaAtividade->setObjectName(QStringLiteral("cmbFiltroResponsavel_AbaAtividade"));
+    cmbProtocolos_AbaAtividades = new QComboBox(this);
+    cmbProtocolos_AbaAtividades->setObjectName(QStringLiteral("cmbProtocolos_AbaAtividades"));
+    QFont mono(QStringLiteral("Consolas"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setFixedPitch(true);
+    cmbProtocolos_AbaAtividades->setFont(mono);
+    cmbProtocolos_AbaAtividades->setMaxVisibleItems(25);
+    cmbProtocolos_AbaAtividades->setMinimumContentsLength(60);
+    cmbProtocolos_AbaAtividades->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    for (QComboBox *c : {cmbFiltroDepartamento_AbaAtividade, cmbFiltroResponsavel_AbaAtividade}) {
+        c->setMaxVisibleItems(20);
+        c->setMinimumContentsLength(24);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    filtros->addWidget(Rotulo(QStringLiteral("Departamento"), cmbFiltroDepartamento_AbaAtividade, this));
+    filtros->addWidget(cmbFiltroDepartamento_AbaAtividade);
+    filtros->addWidget(Rotulo(QStringLiteral("Responsável:"), cmbFiltroResponsavel_AbaAtividade, this));
+    filtros->addWidget(cmbFiltroResponsavel_AbaAtividade);
+    filtros->addWidget(Rotulo(QStringLiteral("Protocolo:"), cmbProtocolos_AbaAtividades, this));
+    filtros->addWidget(cmbProtocolos_AbaAtividades, 1);
+    raiz->addLayout(filtros);
+
+    auto *botoes = new QHBoxLayout;
+    btnAdicionarAtividade = botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionarAtividade"), this);
+    btnAdicionarAtividade->setProperty("Tag", cdAdicionar);
+    btnAlterarAtividade = botao(QStringLiteral("Alterar"), QStringLiteral("btnAlterarAtividade"), this);
+    btnRemoverAtividade = botao(QStringLiteral("Remover"), QStringLiteral("btnRemoverAtividade"), this);
+    btnRemoverAtividade->setProperty("Tag", cdRemover);
+    btnAcimaAtividade = botao(QString(), QStringLiteral("btnAcimaAtividade"), this);
+    btnAcimaAtividade->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    btnAcimaAtividade->setToolTip(QStringLiteral("Subir a atividade"));
+    btnAbaixoAtividade = botao(QString(), QStringLiteral("btnAbaixoAtividade"), this);
+    btnAbaixoAtividade->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    btnAbaixoAtividade->setToolTip(QStringLiteral("Descer a atividade"));
+    btnConcluiAtividade = botao(QString(), QStringLiteral("btnConcluiAtividade"), this);
+    btnConcluiAtividade->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    btnConcluiAtividade->setToolTip(QStringLiteral("Marcar ou desmarcar a atividade como concluída"));
+    for (QPushButton *b : {btnAdicionarAtividade, btnAlterarAtividade, btnRemoverAtividade, btnAcimaAtividade,
+                           btnAbaixoAtividade, btnConcluiAtividade})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    chbAtividadeCor = new QCheckBox(QStringLiteral("Exibir as atividades de cada Responsável em uma cor"), this);
+    chbAtividadeCor->setObjectName(QStringLiteral("chbAtividadeCor"));
+    chbAtividadeCor->setChecked(true);
+    botoes->addWidget(chbAtividadeCor);
+    raiz->addLayout(botoes);
+
+    lsvAtividades = new QTreeWidget(this);
+    lsvAtividades->setObjectName(QStringLiteral("lsvAtividades"));
+    lsvAtividades->setRootIsDecorated(false);
+    lsvAtividades->setUniformRowHeights(true);
+    lsvAtividades->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lsvAtividades->setSelectionMode(QAbstractItemView::SingleSelection);
+    lsvAtividades->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvAtividades->setHeaderLabels({QStringLiteral("Nº Protocolo"), QStringLiteral("Ordem"), QStringLiteral("Atividade"),
+                                    QStringLiteral("Concluída"), QStringLiteral("Peso"), QStringLiteral("Previsão"),
+                                    QStringLiteral("Assunto"), QStringLiteral("Título")});
+    const int larguras[] = {110, 55, 320, 75, 50, 85, 180, 260};
+    for (int i = 0; i < 8; ++i)
+        lsvAtividades->setColumnWidth(i, larguras[i]);
+    lsvAtividades->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    lsvAtividades->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    lsvAtividades->setItemDelegate(new TDelegateAtividade(this, lsvAtividades));
+    raiz->addWidget(lsvAtividades, 1);
+
+    if (pai) {
+        if (QLayout *l = pai->layout())
+            l->addWidget(this);
+        else
+            (new QVBoxLayout(pai))->addWidget(this);
+    }
+
+    connect(cmbFiltroDepartamento_AbaAtividade, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_montando)
+            TfrmSimples::protegido([this] {
+                MontaFiltroResponsavel();
+                MontaProtocolos();
+            });
+    });
+    connect(cmbFiltroResponsavel_AbaAtividade, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_montando)
+            TfrmSimples::protegido([this] { MontaProtocolos(); });
+    });
+    connect(cmbProtocolos_AbaAtividades, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_montando)
+            TfrmSimples::protegido([this] { MontaAtividades(); });
+    });
+    connect(chbAtividadeCor, &QCheckBox::toggled, lsvAtividades->viewport(), qOverload<>(&QWidget::update));
+    ligaAcao(btnAdicionarAtividade, &TPaginaAtividadesSprint::Adicionar);
+    ligaAcao(btnAlterarAtividade, &TPaginaAtividadesSprint::Alterar);
+    ligaAcao(btnRemoverAtividade, &TPaginaAtividadesSprint::Remover);
+    ligaAcao(btnConcluiAtividade, &TPaginaAtividadesSprint::ConcluiAtividade);
+    connect(btnAcimaAtividade, &QPushButton::clicked, this, [this] { TfrmSimples::protegido([this] { Move(true); }); });
+    connect(btnAbaixoAtividade, &QPushButton::clicked, this, [this] { TfrmSimples::protegido([this] { Move(false); }); });
+    connect(lsvAtividades, &QTreeWidget::itemDoubleClicked, this, [this] { TfrmSimples::protegido([this] { Alterar(); }); });
+}
+
+TPaginaAtividadesSprint::~TPaginaAtividadesSprint() = default;
+
+void TPaginaAtividadesSprint::ligaAcao(QPushButton *b, void (TPaginaAtividadesSprint::*acao)())
+{
+    connect(b, &QPushButton::clicked, this, [this, acao] { TfrmSimples::protegido([this, acao] { (this->*acao)(); }); });
+}
+
+const TproAtividade *TPaginaAtividadesSprint::Registro(const QTreeWidgetItem *item)
+{
+    const auto *i = dynamic_cast<const TItemAtividade *>(item);
+    return i ? &i->registro : nullptr;
+}
+
+QColor TPaginaAtividadesSprint::Clareia(const QColor &cor, int percentual)
+{
+    auto canal = [percentual](int c) { return c + ((255 - c) * percentual + 50) / 100; };
+    return QColor(canal(cor.red()), canal(cor.green()), canal(cor.blue()));
+}
+
+std::optional<QColor> TPaginaAtividadesSprint::CorDeFundo(const TproAtividade &a) const
+{
+    std::optional<QColor> cor;
+    if (chbAtividadeCor->isChecked()) {
+        if (a.idUsuarioResponsavel > 0 && a.IndiceCor >= 0 && a.IndiceCor < m_cores.size())
+            cor = m_cores[a.IndiceCor];
+        else
+            cor = QColor(0x00, 0xFF, 0x00);
+    }
+    if (a.FonteNegrito)
+        cor = Clareia(cor ? *cor : lsvAtividades->palette().color(QPalette::Base));
+    return cor;
+}
+
+std::optional<QColor> TPaginaAtividadesSprint::CorDoTexto(const TproAtividade &a)
+{
+    if (a.flConcluida)
+        return QColor(0x00, 0x80, 0x00);
+    if (a.idStatusProducao == 7)
+        return QColor(0xFF, 0x00, 0x00);
+    if (a.idStatusProducao == 13)
+        return QColor(0x80, 0x00, 0x80);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// filling
+
+void TPaginaAtividadesSprint::carrega(int idSprint, const QList<QColor> &cores)
+{
+    m_idSprint = idSprint;
+    m_cores = cores;
+    TGeral &s = Sessao();
+    TConsulta q;
+    m_montando = true;
+    try {
+        ConsultasSprint::MontaDepartamentos(q);
+        s.MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"),
+                   QStringLiteral("dsUnidade"), cmbFiltroDepartamento_AbaAtividade, q);
+        ConsultasSprint::MontaDepartamentoDoUsuario(q, s.idUsuario);
+        q.abre();
+        const int dep = q.proximo() ? inteiro(q.valor(0)) : 0;
+        q.fecha();
+        const int i = dep > 0 ? TGeral::CbbIndiceDoObjeto(cmbFiltroDepartamento_AbaAtividade, dep) : -1;
+        cmbFiltroDepartamento_AbaAtividade->setCurrentIndex(i < 0 ? 0 : i);
+        MontaFiltroResponsavel();
+        const int meus = s.Volte(QStringLiteral("Select Count(*) AS Qtd From proProtocoloSprint WITH (NOLOCK) "
+                                                "Where idSprint = :idSprint and idUsuarioResponsavel = :idUsuario"),
+                                 QStringLiteral("Qtd"), 0,
+                                 {{QStringLiteral("idSprint"), idSprint}, {QStringLiteral("idUsuario"), s.idUsuario}})
+                             .toInt();
+        if (meus > 0) {
+            const int r = TGeral::CbbIndiceDoObjeto(cmbFiltroResponsavel_AbaAtividade, s.idUsuario);
+            if (r >= 0)
+                cmbFiltroResponsavel_AbaAtividade->setCurrentIndex(r);
+        }
+    } catch (...) {
+        m_montando = false;
+        throw;
+    }
+    m_montando = false;
+    MontaProtocolos();
+}
+
+void TPaginaAtividadesSprint::MontaFiltroResponsavel()
+{
+    TConsulta q;
+    ConsultasSprint::MontaResponsaveis(q, chave(cmbFiltroDepartamento_AbaAtividade));
+    Sessao().MontaCbb(QStringLiteral("-- TODOS --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
+                      cmbFiltroResponsavel_AbaAtividade, q);
+}
+
+void TPaginaAtividadesSprint::MontaProtocolos()
+{
+    TConsulta q;
+    ConsultasEscolha::MontaProtocolosDaAbaAtividades(q, m_idSprint, chave(cmbFiltroDepartamento_AbaAtividade),
+                                                     chave(cmbFiltroResponsavel_AbaAtividade));
+    Sessao().SalvaTextoSQL(q, QStringLiteral("CadSprint_MontaProtocolosDaAbaAtividades.sql"));
+    q.abre();
+    {
+        const QSignalBlocker b(cmbProtocolos_AbaAtividades);
+        cmbProtocolos_AbaAtividades->clear();
+        cmbProtocolos_AbaAtividades->addItem(QStringLiteral("-- TODOS OS PROTOCOLOS --"), 0);
+        while (q.proximo())
+            cmbProtocolos_AbaAtividades->addItem(
+                ConsultasEscolha::TextoProtocoloDaAba(q.valor(1).toLongLong(), q.valor(2).toString(), q.valor(3).toString()),
+                q.valor(0).toInt());
+        cmbProtocolos_AbaAtividades->setCurrentIndex(0);
+    }
+    q.fecha();
+    MontaAtividades();
+}
+
+void TPaginaAtividadesSprint::MontaAtividades()
+{
+    TConsulta q;
+    ConsultasEscolha::MontaAtividades(q, m_idSprint, chave(cmbFiltroResponsavel_AbaAtividade),
+                                      chave(cmbProtocolos_AbaAtividades));
+    Sessao().SalvaTextoSQL(q, QStringLiteral("CadSprint_MontaAtividades.sql"));
+    q.abre();
+    const QSqlRecord reg = q.registro();
+    auto col = [&reg](const char *nome) { return reg.indexOf(QString::fromLatin1(nome)); };
+    const int cId = col("idAtividade"), cOrd = col("nrOrdem"), cDs = col("dsAtividade"), cFl = col("flConcluida"),
+              cPeso = col("nrPeso"), cPrev = col("dtPrevisao"), cNn = col("nnProtocolo"), cSol = col("nmSolicitante"),
+              cAss = col("dsAssunto"), cTit = col("dsTitulo"), cResp = col("nmResponsavel"),
+              cPs = col("idProtocoloSprint"), cIdResp = col("idUsuarioResponsavel"), cSp = col("idStatusProducao");
+    const QIcon feita = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    QList<QTreeWidgetItem *> itens;
+    QList<int> responsaveis;
+    bool alterna = false;
+    int protocoloAnterior = -1;
+    while (q.proximo()) {
+        TproAtividade a;
+        a.idAtividade = q.valor(cId).toInt();
+        a.nrOrdem = inteiro(q.valor(cOrd));
+        a.dsAtividade = q.valor(cDs).toString();
+        a.flConcluida = q.valor(cFl).toBool();
+        a.nrPeso = inteiro(q.valor(cPeso));
+        a.dtPrevisao = q.valor(cPrev).toDateTime();
+        a.nnProtocolo = q.valor(cNn).toInt();
+        a.nmSolicitante = q.valor(cSol).toString();
+        a.dsAssunto = q.valor(cAss).toString();
+        a.dsTitulo = q.valor(cTit).toString();
+        a.nmResponsavel = q.valor(cResp).toString();
+        a.idProtocoloSprint = q.valor(cPs).toInt();
+        a.idUsuarioResponsavel = inteiro(q.valor(cIdResp));
+        a.idStatusProducao = inteiro(q.valor(cSp));
+        if (a.nnProtocolo != protocoloAnterior)
+            alterna = !alterna;
+        protocoloAnterior = a.nnProtocolo;
+        a.FonteNegrito = alterna;
+        auto *item = new TItemAtividade(a);
+        item->setText(0, NumeroProtocolo(a.nnProtocolo));
+        item->setText(1, QString::number(a.nrOrdem));
+        item->setText(2, a.dsAtividade);
+        item->setText(ColunaConcluida, simNao(a.flConcluida));
+        item->setText(4, QString::number(a.nrPeso));
+        item->setText(5, dataTexto(a.dtPrevisao));
+        item->setText(6, a.dsAssunto);
+        item->setText(7, a.dsTitulo);
+        // The requester's and the responsible's names ride along without a column.
+        item->setData(0, Qt::UserRole, a.nmSolicitante);
+        item->setData(0, Qt::UserRole + 1, a.nmResponsavel);
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        if (a.flConcluida)
+            item->setIcon(0, feita);
+        itens << item;
+        responsaveis << a.idUsuarioResponsavel;
+    }
+    q.fecha();
+    const QList<int> indices = ServicosSprint::IndicesDeCor(responsaveis, m_cores.isEmpty() ? 8 : int(m_cores.size()));
+    for (int i = 0; i < itens.size(); ++i)
+        static_cast<TItemAtividade *>(itens[i])->registro.IndiceCor = indices[i];
+    lsvAtividades->setUpdatesEnabled(false);
+    lsvAtividades->clear();
+    lsvAtividades->addTopLevelItems(itens);
+    lsvAtividades->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// actions
+
+QTreeWidgetItem *TPaginaAtividadesSprint::itemSelecionado() const
+{
+    QTreeWidgetItem *item = lsvAtividades->currentItem();
+    return item && item->isSelected() && Registro(item) ? item : nullptr;
+}
+
+void TPaginaAtividadesSprint::selecionaLinha(int linha)
+{
+    QTreeWidgetItem *item = lsvAtividades->topLevelItem(linha);
+    if (!item)
+        return;
+    lsvAtividades->setCurrentItem(item);
+    item->setSelected(true);
+    lsvAtividades->scrollToItem(item);
+    lsvAtividades->setFocus();
+}
+
+namespace {
+
+QWidget *janelaPrincipal(QWidget *alternativa)
+{
+    return Sessao().JanelaPrincipal ? Sessao().JanelaPrincipal.data() : alternativa;
+}
+
+ServicosSprint::DadosAtividade paraServico(const TfrmEditaAtividadeProtocolo::Dados &d)
+{
+    ServicosSprint::DadosAtividade s;
+    s.dsAtividade = d.dsAtividade;
+    s.nrPeso = d.nrPeso;
+    s.dtPrevisao = d.dtPrevisao;
+    s.nrOrdem = d.nrOrdem;
+    s.flConcluida = d.flConcluida;
+    return s;
+}
+
+} // namespace
+
+void TPaginaAtividadesSprint::Adicionar()
+{
+    const int idProtocoloSprint = chave(cmbProtocolos_AbaAtividades);
+    if (idProtocoloSprint <= 0) {
+        Sessao().MSG_OK(QStringLiteral("Selecione um protocolo no filtro de Protocolos para incluir uma atividade a ele."),
+                        true);
+        return;
+    }
+    auto *dlg = new TfrmEditaAtividadeProtocolo;
+    TfrmEditaAtividadeProtocolo::Dados d;
+    d.nrPeso = 1;
+    d.nrOrdem = qBound(1, ProximaOrdem(idProtocoloSprint), TfrmEditaAtividadeProtocolo::OrdemMaxima);
+    dlg->preenche(d);
+    dlg->edtNrOrdem->setEnabled(false);
+    dlg->chbFlConcluida->setEnabled(false);
+    dlg->centraliza(janelaPrincipal(window()));
+    TfrmEditaAtividadeProtocolo::Dados lido;
+    connect(dlg, &QDialog::accepted, this, [dlg, &lido] { lido = dlg->dados(); });
+    if (Fabrica::mostraModal(dlg) != QDialog::Accepted)
+        return;
+    lido.flConcluida = false;
+    ServicosSprint::IncluiAtividade(idProtocoloSprint, paraServico(lido));
+    MontaAtividades();
+}
+
+void TPaginaAtividadesSprint::Alterar()
+{
+    QTreeWidgetItem *item = itemSelecionado();
+    if (!item) {
+        Sessao().MSG_OK(QStringLiteral("Selecionar a atividade a ser alterada."), true);
+        return;
+    }
+    const TproAtividade a = *Registro(item);
+    auto *dlg = new TfrmEditaAtividadeProtocolo;
+    TfrmEditaAtividadeProtocolo::Dados d;
+    d.dsAtividade = a.dsAtividade;
+    d.nrPeso = a.nrPeso;
+    d.dtPrevisao = a.dtPrevisao;
+    d.nrOrdem = a.nrOrdem;
+    d.flConcluida = a.flConcluida;
+    dlg->preenche(d);
+    dlg->centraliza(janelaPrincipal(window()));
+    TfrmEditaAtividadeProtocolo::Dados lido;
+    connect(dlg, &QDialog::accepted, this, [dlg, &lido] { lido = dlg->dados(); });
+    if (Fabrica::mostraModal(dlg) != QDialog::Accepted)
+        return;
+    {
+        // The activity and the forecast it gives its protocol are stored together.
+        TTransacao t;
+        ServicosSprint::AlteraAtividade(a.idAtividade, a.idProtocoloSprint, paraServico(lido));
+        const QDateTime ultima = ServicosSprint::UltimaPrevisao(a.idProtocoloSprint);
+        if (ultima.isValid()) {
+            TProcedimento sp(QStringLiteral("SPUproProtocoloSprint_dtPrevisao"));
+            sp.param(QStringLiteral("idProtocoloSprint"), QMetaType::Int, a.idProtocoloSprint)
+                .param(QStringLiteral("dtPrevisao"), QMetaType::QDateTime, ultima);
+            sp.executaGravacao();
+        }
+        t.confirma();
+    }
+    MontaAtividades();
+}
+
+void TPaginaAtividadesSprint::Remover()
+{
+    QTreeWidgetItem *item = itemSelecionado();
+    if (!item) {
+        Sessao().MSG_OK(QStringLiteral("Selecione na lista o protocolo que deseja remover."), true);
+        return;
+    }
+    if (Sessao().MSG_SIM_NAO(QStringLiteral("Deseja realmente remover esta atividade?")) != IServicos::mrYes)
+        return;
+    ServicosSprint::RemoveAtividade(Registro(item)->idAtividade);
+    MontaAtividades();
+}
+
+void TPaginaAtividadesSprint::Move(bool paraCima)
+{
+    QTreeWidgetItem *item = itemSelecionado();
+    if (!item) {
+        Sessao().MSG_OK(QStringLiteral("Selecione na lista a atividade que deseja alterar a ordem."), true);
+        return;
+    }
+    const int linha = lsvAtividades->indexOfTopLevelItem(item);
+    const int vizinha = paraCima ? linha - 1 : linha + 1;
+    if (vizinha < 0 || vizinha >= lsvAtividades->topLevelItemCount()) {
+        Sessao().MSG_OK(paraCima ? QStringLiteral("Esta atividade já é a primeira da lista.")
+                                 : QStringLiteral("Esta atividade já é a última da lista."));
+        selecionaLinha(linha);
+        return;
+    }
+    const TproAtividade *esta = Registro(item);
+    const TproAtividade *outra = Registro(lsvAtividades->topLevelItem(vizinha));
+    if (!outra || outra->nnProtocolo != esta->nnProtocolo) {
+        Sessao().MSG_OK(paraCima ? QStringLiteral("A atividade selecionada já é a primeira deste protocolo")
+                                 : QStringLiteral("A atividade selecionada já é a última deste protocolo"),
+                        true);
+        return;
+    }
+    ServicosSprint::TrocaOrdem(esta->idAtividade, outra->idAtividade);
+    MontaAtividades();
+    selecionaLinha(vizinha);
+}
+
+void TPaginaAtividadesSprint::ConcluiAtividade()
+{
+    QTreeWidgetItem *item = itemSelecionado();
+    if (!item) {
+        Sessao().MSG_OK(QStringLiteral("Selecione a atividade na lista."), true);
+        return;
+    }
+    auto &r = static_cast<TItemAtividade *>(item)->registro;
+    ServicosSprint::DadosAtividade d;
+    d.dsAtividade = r.dsAtividade;
+    d.nrOrdem = r.nrOrdem;
+    d.flConcluida = !r.flConcluida;
+    d.nrPeso = r.nrPeso;
+    d.dtPrevisao = r.dtPrevisao;
+    // The row shows the new state only once it is stored.
+    ServicosSprint::AlteraAtividade(r.idAtividade, r.idProtocoloSprint, d);
+    r.flConcluida = d.flConcluida;
+    item->setIcon(0, r.flConcluida ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
+    item->setText(ColunaConcluida, simNao(r.flConcluida));
+    lsvAtividades->viewport()->update();
+}
