@@ -5,6 +5,7 @@
 #include "data/erros.h"
 #include "sprints/consultasprotocolo.h"
 #include "sprints/historicoprotocolo.h"
+#include "sprints/listaanexos.h"
 #include "sprints/protocolos.h"
 #include "ui/dataedit.h"
 #include "ui/gradedados.h"
@@ -102,7 +103,7 @@ void TfrmCadProtocolo::montaPaginaProtocolo()
 
 void TfrmCadProtocolo::montaPaginasDetalhe()
 {
-    // Attachments: the list of the protocol's files goes into pnlAnexos.
+    // Attachments: the protocol's files in the object store.
     tbsAnexos = AdicionaPagina(QStringLiteral("tbsAnexos"), QStringLiteral("Anexos"));
     auto *la = new QVBoxLayout(tbsAnexos);
     la->addWidget(Titulo(QStringLiteral("Anexos"), tbsAnexos));
@@ -110,11 +111,10 @@ void TfrmCadProtocolo::montaPaginasDetalhe()
     pnlAnexos->setObjectName(QStringLiteral("pnlAnexos"));
     auto *lp = new QVBoxLayout(pnlAnexos);
     lp->setContentsMargins(0, 0, 0, 0);
-    lblAnexosIndisponiveis =
-        new QLabel(QStringLiteral("Os anexos de protocolos ainda não estão disponíveis nesta versão."), pnlAnexos);
-    lblAnexosIndisponiveis->setObjectName(QStringLiteral("lblAnexosIndisponiveis"));
-    lp->addWidget(lblAnexosIndisponiveis);
-    lp->addStretch();
+    anexos = new TListaAnexosProtocolo(pnlAnexos);
+    anexos->lvAnexos->header()->resizeSection(1, 100);
+    lp->addWidget(anexos);
+    connect(anexos, &TListaAnexosProtocolo::fechamentoPronto, this, [this] { done(0); }, Qt::QueuedConnection);
     la->addWidget(pnlAnexos, 1);
 
     tbsHistorico = AdicionaPagina(QStringLiteral("tbsHistorico"), QStringLiteral("Histórico"));
@@ -389,11 +389,25 @@ void TfrmCadProtocolo::tbtGravaClick()
 // ---------------------------------------------------------------------------
 // detail pages
 
+void TfrmCadProtocolo::done(int resultado)
+{
+    // A running attachment transfer is asked about first; the list says when
+    // the window may close.
+    if (!anexos->podeFechar())
+        return;
+    TfrmCad_SPMestreDetalhe::done(resultado);
+}
+
 void TfrmCadProtocolo::paginaMostrada()
 {
     QWidget *pagina = pgcDados->currentWidget();
     if (pagina == tbsHistorico)
         MontaHistorico();
+    else if (pagina == tbsAnexos) {
+        anexos->defineProtocolo(QryVazia() ? 0 : ChaveID);
+        if (!QryVazia() && ChaveID > 0)
+            anexos->MontaAnexos();
+    }
     else if (pagina == tbsEquipamentos)
         MontaEquipamentos();
 }

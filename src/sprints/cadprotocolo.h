@@ -8,6 +8,7 @@ class QTextEdit;
 class QTreeWidget;
 class QVBoxLayout;
 class TDataEdit;
+class TListaAnexosProtocolo;
 class THistoricoProtocolo;
 
 // "Cadastro de Protocolo": the logged-in user opens protocols (request
@@ -21,6 +22,7 @@ class TfrmCadProtocolo : public TfrmCad_SPMestreDetalhe {
     Q_OBJECT
 public:
     explicit TfrmCadProtocolo(QWidget *parent = nullptr);
+    void done(int resultado) override;
 
     // Destination and subject of the protocol last loaded or chosen (they preselect the combos).
     int idDestino = 0;
@@ -40,11 +42,10 @@ public:
     QLineEdit *edtDsTitulo = nullptr;
     QTextEdit *redDsSolicitacao = nullptr;
 
-    // Page "Anexos": where the attachment list of the protocol goes
-    // (pnlAnexos, an empty area with a vertical layout).
+    // Page "Anexos": the protocol's files (loaded when the page is shown).
     QWidget *tbsAnexos = nullptr;
     QWidget *pnlAnexos = nullptr;
-    QLabel *lblAnexosIndisponiveis = nullptr;
+    TListaAnexosProtocolo *anexos = nullptr;
     // Page "Histórico"
     QWidget *tbsHistorico = nullptr;
     THistoricoProtocolo *lsvHistorico = nullptr;

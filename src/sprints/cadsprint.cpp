@@ -5,6 +5,7 @@
 #include "data/erros.h"
 #include "data/geral.h"
 #include "sprints/consultassprint.h"
+#include "sprints/paginaatividadessprint.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 
@@ -65,8 +66,9 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent),
     montaPaginaSprint();
     QtdAbasFixas = 1;
     montaPaginaProtocolos();
-    // Filled by the activities page.
     tbsAtividades = AdicionaPagina(QStringLiteral("tbsAtividades"), QStringLiteral("Atividades"));
+    pagAtividades = new TPaginaAtividadesSprint(tbsAtividades);
+    chbAtividadeCor = pagAtividades->chbAtividadeCor;
 
     connect(pgcDados, &QTabWidget::currentChanged, this, [this] { protegido([this] { paginaMostrada(); }); });
     resize(1000, 640);
@@ -169,6 +171,8 @@ void TfrmCadSprint::paginaMostrada()
 {
     if (pgcDados->currentWidget() == tbsProtocolos)
         MostraProtocolos();
+    else if (pgcDados->currentWidget() == tbsAtividades && !QryVazia() && ChaveID > 0)
+        pagAtividades->carrega(ChaveID, ListaDeCores);
 }
 
 // ---------------------------------------------------------------------------

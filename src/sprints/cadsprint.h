@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class TDataEdit;
+class TPaginaAtividadesSprint;
 
 // A row of the protocol list: owns the record of its sprint-protocol and
 // sorts by the text of a column, without case (numbers and dates as text).
@@ -31,8 +32,8 @@ public:
 // sprint; the detail page "Protocolos" lists its protocols by responsible and
 // priority and adds, alters, removes, moves and imports them through
 // ServicosSprint; the detail page "Atividades" is filled by the activities
-// page (tbsAtividades, chbAtividadeCor), and "Enviar p/ Excel" runs
-// aoEnviarParaExcel.
+// page (tbsAtividades: TPaginaAtividadesSprint, loaded when shown), and
+// "Enviar p/ Excel" runs aoEnviarParaExcel.
 class TfrmCadSprint : public TfrmCad_SPMestreDetalhe {
     Q_OBJECT
 public:
@@ -88,6 +89,7 @@ public:
     // and gives its colour check box here, whose state the register keeps in
     // Config.ini like the Protocolos page's.
     QWidget *tbsAtividades = nullptr;
+    TPaginaAtividadesSprint *pagAtividades = nullptr;
     QCheckBox *chbAtividadeCor = nullptr;
     // "Enviar p/ Excel" (not available while empty).
     std::function<void(TfrmCadSprint *)> aoEnviarParaExcel;

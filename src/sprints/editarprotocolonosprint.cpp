@@ -5,6 +5,7 @@
 #include "data/geral.h"
 #include "sprints/editaatividadeprotocolo.h"
 #include "sprints/servicossprint.h"
+#include "sprints/visualizarprotocolo.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 
@@ -88,11 +89,13 @@ void TfrmEditarProtocoloNoSprint::montaTela()
     }
     raiz->addWidget(edtTitulo);
 
-    // The protocol viewer panel (text, data, attachments and history of idProtocolo) goes here.
-    frameVisualizarProtocolo1 = new QWidget(this);
+    // The protocol itself: text, data, attachments and history of idProtocolo.
+    frameVisualizarProtocolo1 = new TframeVisualizarProtocolo(this);
     frameVisualizarProtocolo1->setObjectName(QStringLiteral("frameVisualizarProtocolo1"));
     frameVisualizarProtocolo1->setMinimumHeight(180);
     raiz->addWidget(frameVisualizarProtocolo1, 3);
+    connect(frameVisualizarProtocolo1, &TframeVisualizarProtocolo::fechamentoPronto, this,
+            [this] { done(m_resultadoPendente); }, Qt::QueuedConnection);
 
     grpProtocoloSprint = new QGroupBox(QStringLiteral("Protocolo no Sprint"), this);
     grpProtocoloSprint->setObjectName(QStringLiteral("grpProtocoloSprint"));
@@ -240,6 +243,11 @@ void TfrmEditarProtocoloNoSprint::FormShow()
     resize(largura > 0 ? largura : LarguraPadrao, altura > 0 ? altura : AlturaPadrao);
     protegido([this] {
         montaTitulo();
+        frameVisualizarProtocolo1->idProtocolo = idProtocolo;
+        frameVisualizarProtocolo1->pgcProtocolo->setCurrentIndex(0);
+        frameVisualizarProtocolo1->MontaProtocolo();
+        frameVisualizarProtocolo1->MontaAnexos();
+        frameVisualizarProtocolo1->MontaHistorico();
         montaResponsavel();
         montaStatusProducao();
         MontaAtividades();
@@ -251,6 +259,12 @@ void TfrmEditarProtocoloNoSprint::FormShow()
 
 void TfrmEditarProtocoloNoSprint::done(int resultado)
 {
+    // An attachment transfer of the viewer must end (or be cancelled) first;
+    // the viewer says when the window may close.
+    if (!frameVisualizarProtocolo1->podeFechar()) {
+        m_resultadoPendente = resultado;
+        return;
+    }
     TArquivoIni &ini = *Sessao().Ini;
     bool mudou = ini.defineValor(SecaoTamanho, QStringLiteral("Width"), QString::number(width()));
     mudou = ini.defineValor(SecaoTamanho, QStringLiteral("Height"), QString::number(height())) || mudou;

@@ -24,6 +24,7 @@ class TDataEdit;
 // status) are only returned to the caller, which stores them after OK; the
 // protocol activities are written at once, each write together with the
 // progress the activities then give, so leaving with "Cancelar" keeps both.
+class TframeVisualizarProtocolo;
 class TfrmEditarProtocoloNoSprint : public TfrmSimples {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
     static constexpr int CodigoAlteraResponsavel = 105012107;
 
     QLineEdit *edtTitulo = nullptr;
-    QWidget *frameVisualizarProtocolo1 = nullptr;
+    TframeVisualizarProtocolo *frameVisualizarProtocolo1 = nullptr;
     QGroupBox *grpProtocoloSprint = nullptr;
     QComboBox *cmbResponsavel = nullptr;
     QSpinBox *edtNrPrioridade = nullptr;
@@ -80,6 +81,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // The result asked for while an attachment transfer was running.
+    int m_resultadoPendente = 0;
     void montaTela();
     void montaTitulo();
     void montaResponsavel();
