@@ -101,19 +101,7 @@ void TfrmEditaAtividade::montaTela()
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->setMovable(false);
-    tbtSalvar = ToolBar1->addAction(IconeCadastro(TIcone::Grava), QStringLiteral("&Salvar"));
-    tbtSalvar->setObjectName(QStringLiteral("tbtSalvar"));
-    tbtCancelar = ToolBar1->addAction(IconeCadastro(TIcone::Cancela), QStringLiteral("&Cancelar"));
-    tbtCancelar->setObjectName(QStringLiteral("tbtCancelar"));
-    for (QAction *a : {tbtSalvar, tbtCancelar}) {
-        a->setShortcut(QKeySequence::mnemonic(a->text()));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
+    ToolBar1 = BarraSalvarCancelar(this, tbtSalvar, tbtCancelar);
     raiz->addWidget(ToolBar1);
 
     pgcAtividade = new TAbas(this);

@@ -2,16 +2,20 @@
 
 #include "data/erros.h"
 #include "data/geral.h"
+#include "ui/icones.h"
 #include "ui/servicosreais.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QToolBar>
 
 TfrmSimples::TfrmSimples(QWidget *parent) : QDialog(parent)
 {
@@ -113,4 +117,22 @@ QLabel *Rotulo(const QString &texto, QWidget *controle, QWidget *pai, bool negri
         l->setFont(f);
     }
     return l;
+}
+
+QToolBar *BarraSalvarCancelar(QWidget *pai, QAction *&salvar, QAction *&cancelar)
+{
+    auto *barra = new QToolBar(pai);
+    barra->setObjectName(QStringLiteral("ToolBar1"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barra->setIconSize(QSize(24, 24));
+    barra->setMovable(false);
+    salvar = barra->addAction(IconeCadastro(TIcone::Grava), QStringLiteral("&Salvar"));
+    salvar->setObjectName(QStringLiteral("tbtSalvar"));
+    cancelar = barra->addAction(IconeCadastro(TIcone::Cancela), QStringLiteral("&Cancelar"));
+    cancelar->setObjectName(QStringLiteral("tbtCancelar"));
+    for (QAction *a : {salvar, cancelar}) {
+        a->setShortcut(QKeySequence::mnemonic(a->text()));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    return barra;
 }

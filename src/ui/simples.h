@@ -48,3 +48,10 @@ private:
 class QLabel;
 // A form label for `controle` (its buddy, so Alt+letter focuses it), bold when asked.
 QLabel *Rotulo(const QString &texto, QWidget *controle, QWidget *pai, bool negrito = false);
+
+class QAction;
+class QToolBar;
+// The toolbar of the editing dialogs: "&Salvar" and "&Cancelar" (objects
+// ToolBar1, tbtSalvar, tbtCancelar), text under 24-pixel icons, their Alt
+// keys working anywhere inside `pai`.
+QToolBar *BarraSalvarCancelar(QWidget *pai, QAction *&salvar, QAction *&cancelar);

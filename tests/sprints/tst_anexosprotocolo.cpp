@@ -335,9 +335,18 @@ void TstAnexosProtocolo::envioRecusadoParaOLacoEAvisa()
              QStringList({QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!")}));
     QCOMPARE(linhas(m_lista->lvAnexos), QStringList());
     QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM proArquivoProtocolo")).toInt(), 0);
-    // Only the first file was tried: b.txt never went out.
-    QTRY_VERIFY(!m_s3->requisicoes().isEmpty());
-    for (const auto &r : m_s3->requisicoes()) {
+    // Only the first file was tried: b.txt never went out. The server's log
+    // is read as it comes, so a late line of the case before may still
+    // arrive: only this case's bucket counts.
+    auto desteCaso = [this] {
+        QList<TServidorS3::Requisicao> l;
+        for (const auto &r : m_s3->requisicoes())
+            if (r.caminho.section(u'/', 1, 1).section(u'?', 0, 0) == m_bucket)
+                l << r;
+        return l;
+    };
+    QTRY_VERIFY(!desteCaso().isEmpty());
+    for (const auto &r : desteCaso()) {
         QCOMPARE(r.status, 403);
         QVERIFY(!r.caminho.contains(QStringLiteral("b.txt")));
     }
