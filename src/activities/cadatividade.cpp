@@ -527,21 +527,7 @@ void TfrmCadAtividade::btnGravarFiliaisClick()
 {
     if (!chaveValida())
         return;
-    TVinculos v;
-    v.consultaAtuais = QStringLiteral("Select idFilial From vltAtividadeFilial WITH (NOLOCK) Where idAtividade = :dono");
-    v.exclusao = [](int dono, int filial) {
-        TProcedimento d(QStringLiteral("SPDvltAtividadeFilial"));
-        d.param(QStringLiteral("idFilial"), QMetaType::Int, filial).param(QStringLiteral("idAtividade"), QMetaType::Int, dono);
-        return d;
-    };
-    v.inclusao = [](int dono, int filial) {
-        TProcedimento i(QStringLiteral("SPIvltAtividadeFilial"));
-        i.param(QStringLiteral("idAtividadeFilial"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
-            .param(QStringLiteral("idAtividade"), QMetaType::Int, dono)
-            .param(QStringLiteral("idFilial"), QMetaType::Int, filial);
-        return i;
-    };
-    SubstituiVinculos(v, ChaveID, lsvAtividadeFilial->chavesMarcadas());
+    SubstituiVinculos(ConsultasAtividade::VinculosFiliais(), ChaveID, lsvAtividadeFilial->chavesMarcadas());
     MontaAtividadeFilial();
 }
 
@@ -549,26 +535,7 @@ void TfrmCadAtividade::btnGravarIndicadoresClick()
 {
     if (!chaveValida())
         return;
-    TVinculos v;
-    v.consultaAtuais = QStringLiteral("Select idIndicador From vltAtividadeIndicador WITH (NOLOCK) Where idAtividade = :dono");
-    v.exclusao = [](int dono, int indicador) {
-        TProcedimento d(QStringLiteral("SPDvltAtividadeIndicador"));
-        d.param(QStringLiteral("idIndicador"), QMetaType::Int, indicador)
-            .param(QStringLiteral("idAtividade"), QMetaType::Int, dono);
-        return d;
-    };
-    v.inclusao = [](int dono, int indicador) {
-        TProcedimento i(QStringLiteral("SPIvltAtividadeIndicador"));
-        i.param(QStringLiteral("idAtividadeIndicador"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
-            .param(QStringLiteral("idAtividade"), QMetaType::Int, dono)
-            .param(QStringLiteral("idIndicador"), QMetaType::Int, indicador)
-            .param(QStringLiteral("dtConcluido"), QMetaType::QDateTime, QVariant())
-            .param(QStringLiteral("dtAuditado"), QMetaType::QDateTime, QVariant())
-            .param(QStringLiteral("idUsuarioAudita"), QMetaType::Int, QVariant())
-            .param(QStringLiteral("dsObservacaoAuditor"), QMetaType::QString, QVariant());
-        return i;
-    };
-    SubstituiVinculos(v, ChaveID, lsvAtividadeIndicador->chavesMarcadas());
+    SubstituiVinculos(ConsultasAtividade::VinculosIndicadores(), ChaveID, lsvAtividadeIndicador->chavesMarcadas());
     MontaAtividadeIndicador();
 }
 

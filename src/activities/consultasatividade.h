@@ -1,4 +1,6 @@
 #pragma once
+#include "data/vinculos.h"
+
 #include <QString>
 
 class TConsulta;
@@ -76,5 +78,10 @@ void ObjetivosCombo(TConsulta &q, int idPlanejamento);
 // with Presente; otherwise the linked ones. Columns: idUsuario, nmUsuario,
 // Presente, flResponsavel ('SIM' / ' ').
 void UsuariosRegistro(TConsulta &q, int idAtividade, bool todos);
+
+// The branch and indicator links of an activity, as both activity windows
+// save them (SubstituiVinculos, the activity as owner).
+TVinculos VinculosFiliais();
+TVinculos VinculosIndicadores();
 
 } // namespace ConsultasAtividade
