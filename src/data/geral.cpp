@@ -491,6 +491,18 @@ void TGeral::MSG_Carregando(const QString &) {}
 
 void TGeral::CarregandoFechar() {}
 
+TAguarde::TAguarde(const QString &texto)
+{
+    if (TGeral *s = SessaoAtual())
+        s->MSG_Carregando(texto);
+}
+
+TAguarde::~TAguarde()
+{
+    if (TGeral *s = SessaoAtual())
+        s->CarregandoFechar();
+}
+
 QString TGeral::DigestoSenha(const QString &senha)
 {
     QByteArray ascii;

@@ -184,6 +184,16 @@ private:
     std::unique_ptr<THttp> m_http;
 };
 
+// Shows the busy overlay with `texto` for as long as it lives, so that the
+// overlay closes however the work ends (an error included).
+class TAguarde {
+public:
+    explicit TAguarde(const QString &texto);
+    ~TAguarde();
+    TAguarde(const TAguarde &) = delete;
+    TAguarde &operator=(const TAguarde &) = delete;
+};
+
 // The session object of the running program (null before it is created).
 TGeral *SessaoAtual();
 inline TGeral &Sessao() { return *SessaoAtual(); }

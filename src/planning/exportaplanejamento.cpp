@@ -48,12 +48,6 @@ QString dataTexto(const QVariant &v)
     return v.isNull() || !d.isValid() ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// Closes the busy overlay however the export ends.
-struct Carregando {
-    Carregando() { Sessao().MSG_Carregando(QStringLiteral("Gerando Documento...\nAguarde...")); }
-    ~Carregando() { Sessao().CarregandoFechar(); }
-};
-
 } // namespace
 
 int PlanilhaObjetivos(TPlanilha &p, TConsulta &q, bool comAtividades, QString *nmPlanejamento)
@@ -164,7 +158,7 @@ QString ExportaObjetivos(int idPlanejamento, bool comAtividades, const QString &
 {
     QString arquivo;
     {
-        Carregando carregando;
+        TAguarde aguarde(QStringLiteral("Gerando Documento...\nAguarde..."));
         TConsulta q;
         ConsultasImpressao::MontaObjetivos(q, idPlanejamento, comAtividades);
         q.abre();
@@ -202,7 +196,7 @@ QString ExportaPontos(const QString &nmPlanejamento, const QList<LinhaPonto> &li
 {
     QString arquivo;
     {
-        Carregando carregando;
+        TAguarde aguarde(QStringLiteral("Gerando Documento...\nAguarde..."));
         TPlanilha p;
         PlanilhaPontos(p, nmPlanejamento, linhas);
         arquivo = CaminhoLivre(pasta.isEmpty() ? PastaExportacao() : pasta,

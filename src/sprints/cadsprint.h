@@ -33,7 +33,7 @@ public:
 // priority and adds, alters, removes, moves and imports them through
 // ServicosSprint; the detail page "Atividades" is filled by the activities
 // page (tbsAtividades: TPaginaAtividadesSprint, loaded when shown), and
-// "Enviar p/ Excel" runs aoEnviarParaExcel.
+// "Enviar p/ Excel" writes the protocol list as a spreadsheet (ExportaSprint).
 class TfrmCadSprint : public TfrmCad_SPMestreDetalhe {
     Q_OBJECT
 public:
@@ -91,8 +91,6 @@ public:
     QWidget *tbsAtividades = nullptr;
     TPaginaAtividadesSprint *pagAtividades = nullptr;
     QCheckBox *chbAtividadeCor = nullptr;
-    // "Enviar p/ Excel" (not available while empty).
-    std::function<void(TfrmCadSprint *)> aoEnviarParaExcel;
 
     // The steps of the Protocolos page (public for the tests and the pages).
     void MostraProtocolos();

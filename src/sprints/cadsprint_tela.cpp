@@ -1,5 +1,6 @@
 // The pages of the sprint register: controls and layout.
 #include "sprints/cadsprint.h"
+#include "sprints/exportasprint.h"
 
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
@@ -203,12 +204,7 @@ void TfrmCadSprint::montaPaginaProtocolos()
     liga(btnAcima, &QPushButton::clicked, [this] { MovePrioridade(true); });
     liga(btnAbaixo, &QPushButton::clicked, [this] { MovePrioridade(false); });
     liga(btnImportarDoAnterior, &QPushButton::clicked, [this] { ImportarDoAnterior(); });
-    liga(btnEnviarParaExcel, &QPushButton::clicked, [this] {
-        if (aoEnviarParaExcel)
-            aoEnviarParaExcel(this);
-        else
-            AvisaOpcaoIndisponivel();
-    });
+    liga(btnEnviarParaExcel, &QPushButton::clicked, [this] { ExportaSprint::Exporta(*this); });
     liga(actAlterarProtocolo, &QAction::triggered, [this] { AlterarProtocolo(); });
     liga(actRemoverProtocolo, &QAction::triggered, [this] { RemoverProtocolo(); });
     liga(lsvProtocolos, &QTreeWidget::itemDoubleClicked, [this] { AlterarProtocolo(); });

@@ -6,6 +6,7 @@
 #include "sprints/consultasescolha.h"
 #include "sprints/consultassprint.h"
 #include "sprints/protocolos.h"
+#include "sprints/visualizarprotocolo.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 
@@ -404,8 +405,7 @@ void TfrmIncluirProtocoloNoSprint::visualiza(QTreeWidgetItem *item)
         return;
     const QString titulo = QStringLiteral("Protocolo Nº ") + NumeroProtocolo(r->nnProtocolo) + QStringLiteral("  -  ")
                            + r->dsTitulo + QStringLiteral("   (") + r->nmSolicitante + QLatin1Char(')');
-    RegistroJanelas::abreDialogo(QStringLiteral("TfrmVisualizaProtocolo"), this,
-                                 {{QStringLiteral("idProtocolo"), r->idProtocolo}, {QStringLiteral("titulo"), titulo}});
+    TfrmVisualizaProtocolo::Mostra(this, r->idProtocolo, titulo);
 }
 
 // ---------------------------------------------------------------------------

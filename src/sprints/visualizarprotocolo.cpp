@@ -5,6 +5,7 @@
 #include "data/procedimento.h"
 #include "sprints/listaanexos.h"
 #include "ui/dataedit.h"
+#include "ui/fabrica.h"
 #include "ui/simples.h"
 
 #include <QBoxLayout>
@@ -254,4 +255,50 @@ void TframeVisualizarProtocolo::IncluirHistoricoClick()
 bool TframeVisualizarProtocolo::podeFechar()
 {
     return anexos->podeFechar();
+}
+
+// ---------------------------------------------------------------------------
+// the viewer in a window of its own
+
+TfrmVisualizaProtocolo::TfrmVisualizaProtocolo(int idProtocolo, const QString &titulo, QWidget *parent)
+    : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmVisualizaProtocolo"));
+    setWindowTitle(titulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    frameVisualizarProtocolo1 = new TframeVisualizarProtocolo(this);
+    frameVisualizarProtocolo1->setObjectName(QStringLiteral("frameVisualizarProtocolo1"));
+    frameVisualizarProtocolo1->idProtocolo = idProtocolo;
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(frameVisualizarProtocolo1);
+    setFixedSize(735, 450);
+    connect(frameVisualizarProtocolo1, &TframeVisualizarProtocolo::fechamentoPronto, this,
+            [this] { done(m_resultadoPendente); }, Qt::QueuedConnection);
+}
+
+void TfrmVisualizaProtocolo::FormShow()
+{
+    frameVisualizarProtocolo1->pgcProtocolo->setCurrentIndex(0);
+    frameVisualizarProtocolo1->MontaProtocolo();
+    frameVisualizarProtocolo1->MontaAnexos();
+    frameVisualizarProtocolo1->MontaHistorico();
+}
+
+void TfrmVisualizaProtocolo::done(int resultado)
+{
+    // An attachment transfer must end (or be cancelled) before the window goes.
+    if (!frameVisualizarProtocolo1->podeFechar()) {
+        m_resultadoPendente = resultado;
+        return;
+    }
+    TfrmSimples::done(resultado);
+}
+
+void TfrmVisualizaProtocolo::Mostra(QWidget *sobre, int idProtocolo, const QString &titulo)
+{
+    auto *janela = new TfrmVisualizaProtocolo(idProtocolo, titulo, sobre);
+    janela->centraliza();
+    Fabrica::mostraModal(janela);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/simples.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -51,4 +53,26 @@ public slots:
 
 signals:
     void fechamentoPronto();
+};
+
+// The protocol viewer in a plain modal window of its own (a fixed client area
+// of 735 by 450, centred on the screen, minimise but no maximise), as the
+// protocol chooser opens it on a double click. `titulo` is the caption.
+class TfrmVisualizaProtocolo : public TfrmSimples {
+    Q_OBJECT
+public:
+    TfrmVisualizaProtocolo(int idProtocolo, const QString &titulo, QWidget *parent = nullptr);
+
+    TframeVisualizarProtocolo *frameVisualizarProtocolo1 = nullptr;
+
+    // Shows the window modally over `sobre` until the user closes it.
+    static void Mostra(QWidget *sobre, int idProtocolo, const QString &titulo);
+
+    void done(int resultado) override;
+
+protected:
+    void FormShow() override;
+
+private:
+    int m_resultadoPendente = 0;
 };

@@ -2,7 +2,7 @@
 // back from the .xlsx files), file names, opening the file, and the chart
 // window with its report template, preview and PDF.
 #include "ambiente.h"
-#include "leitorzip.h"
+#include "planilhalida.h"
 
 #include "data/arquivoini.h"
 #include "data/consulta.h"
@@ -65,104 +65,6 @@ const QString kDados = QStringLiteral(R"(
         ('Concorrência', 4, 418, 1, 901);
 )");
 
-// The cells, merges and styles of the first sheet of an .xlsx file.
-struct Planilha {
-    struct Estilo {
-        QString fundo, fonte, corFonte;
-        bool negrito = false, bordas = false;
-        double tamanho = 0;
-        QString formato; // number format code ("@" = text)
-    };
-    QString nomeAba, paginacao;
-    QMap<QString, QString> valores; // "A1" -> text
-    QMap<QString, int> estilos;     // "A1" -> style index
-    QStringList mesclas;
-    QList<Estilo> xfs;
-
-    explicit Planilha(const QString &arquivo)
-    {
-        TLeitorZip zip(arquivo);
-        if (!zip.valido())
-            return;
-        QStringList compartilhados;
-        QXmlStreamReader ss(zip.membro(QStringLiteral("xl/sharedStrings.xml")));
-        while (!ss.atEnd())
-            if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"si")
-                compartilhados << ss.readElementText(QXmlStreamReader::IncludeChildElements);
-        QXmlStreamReader wb(zip.membro(QStringLiteral("xl/workbook.xml")));
-        while (!wb.atEnd())
-            if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet" && nomeAba.isEmpty())
-                nomeAba = wb.attributes().value(QLatin1String("name")).toString();
-        QXmlStreamReader sh(zip.membro(QStringLiteral("xl/worksheets/sheet1.xml")));
-        QString celula, tipo;
-        while (!sh.atEnd()) {
-            if (sh.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            const auto a = sh.attributes();
-            if (sh.name() == u"c") {
-                celula = a.value(QLatin1String("r")).toString();
-                tipo = a.value(QLatin1String("t")).toString();
-                estilos[celula] = a.value(QLatin1String("s")).toInt();
-                valores[celula] = QString();
-            } else if (sh.name() == u"v") {
-                const QString v = sh.readElementText();
-                valores[celula] = tipo == u"s" ? compartilhados.value(v.toInt()) : v;
-            } else if (sh.name() == u"mergeCell") {
-                mesclas << a.value(QLatin1String("ref")).toString();
-            } else if (sh.name() == u"pageSetup") {
-                paginacao = a.value(QLatin1String("paperSize")).toString();
-            }
-        }
-        // styles: fonts, fills, borders, then the cell formats that use them
-        QXmlStreamReader st(zip.membro(QStringLiteral("xl/styles.xml")));
-        QList<Estilo> fontes;
-        QStringList fundos;
-        QList<bool> bordas;
-        QMap<int, QString> codigos{{0, QStringLiteral("General")}, {49, QStringLiteral("@")}};
-        QString secao;
-        while (!st.atEnd()) {
-            const auto t = st.readNext();
-            if (t == QXmlStreamReader::EndElement && (st.name() == u"fonts" || st.name() == u"fills"
-                                                      || st.name() == u"borders" || st.name() == u"cellXfs"))
-                secao.clear();
-            if (t != QXmlStreamReader::StartElement)
-                continue;
-            const auto a = st.attributes();
-            const auto n = st.name();
-            if (n == u"numFmt")
-                codigos[a.value(QLatin1String("numFmtId")).toInt()] = a.value(QLatin1String("formatCode")).toString();
-            else if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs")
-                secao = n.toString();
-            else if (secao == u"fonts" && n == u"font")
-                fontes.append(Estilo());
-            else if (secao == u"fonts" && n == u"b")
-                fontes.last().negrito = true;
-            else if (secao == u"fonts" && n == u"sz")
-                fontes.last().tamanho = a.value(QLatin1String("val")).toDouble();
-            else if (secao == u"fonts" && n == u"color")
-                fontes.last().corFonte = a.value(QLatin1String("rgb")).toString();
-            else if (secao == u"fonts" && n == u"name")
-                fontes.last().fonte = a.value(QLatin1String("val")).toString();
-            else if (secao == u"fills" && n == u"fill")
-                fundos.append(QString());
-            else if (secao == u"fills" && n == u"fgColor")
-                fundos.last() = a.value(QLatin1String("rgb")).toString();
-            else if (secao == u"borders" && n == u"border")
-                bordas.append(false);
-            else if (secao == u"borders" && (n == u"left" || n == u"top") && a.hasAttribute(QLatin1String("style")))
-                bordas.last() = true;
-            else if (secao == u"cellXfs" && n == u"xf") {
-                Estilo e = fontes.value(a.value(QLatin1String("fontId")).toInt());
-                e.fundo = fundos.value(a.value(QLatin1String("fillId")).toInt());
-                e.bordas = bordas.value(a.value(QLatin1String("borderId")).toInt());
-                e.formato = codigos.value(a.value(QLatin1String("numFmtId")).toInt());
-                xfs.append(e);
-            }
-        }
-    }
-    Estilo estilo(const QString &celula) const { return xfs.value(estilos.value(celula, -1)); }
-    bool tem(const QString &celula) const { return valores.contains(celula); }
-};
 
 } // namespace
 
@@ -196,7 +98,7 @@ private slots:
             QFile::copy(arquivo, qEnvironmentVariable("VELTO_CAPTURA") + QStringLiteral("/objetivos.xlsx"));
         QCOMPARE(QFileInfo(arquivo).absolutePath(), QDir(pasta->path()).absolutePath());
         QCOMPARE(QFileInfo(arquivo).fileName(), QStringLiteral("Plano Ação São João - Objetivos e Atividades.xlsx"));
-        const Planilha p(arquivo);
+        const TPlanilhaLida p(arquivo);
         QCOMPARE(p.nomeAba, QStringLiteral("Planejamento"));
         QCOMPARE(p.paginacao, QStringLiteral("9"));
         QCOMPARE(p.valores.value("A1"), QStringLiteral("Planejamento: Plano Ação São João"));
@@ -260,7 +162,7 @@ private slots:
     // title, the header and one bordered row of blank cells.
     void somenteObjetivos()
     {
-        Planilha p(ExportaPlanejamento::ExportaObjetivos(1, false));
+        TPlanilhaLida p(ExportaPlanejamento::ExportaObjetivos(1, false));
         QCOMPARE(p.valores.value("C7"), QStringLiteral("OBJ. DEPARTAMENTAL"));
         QVERIFY(!p.tem("D7"));
         QCOMPARE(p.valores.value("C8"), QStringLiteral("Informatizar o atendimento"));
@@ -270,7 +172,7 @@ private slots:
 
         const QString arquivo = ExportaPlanejamento::ExportaObjetivos(3, false);
         QCOMPARE(QFileInfo(arquivo).fileName(), QStringLiteral("Plano Vazio sem objetivos - Objetivos.xlsx"));
-        p = Planilha(arquivo);
+        p = TPlanilhaLida(arquivo);
         QCOMPARE(p.valores.value("A1"), QStringLiteral("Planejamento: Plano/Vazio: sem \"objetivos\"?"));
         QCOMPARE(p.valores.value("A2"), QStringLiteral("Período de  até "));
         QCOMPARE(p.valores.value("A3"), QStringLiteral("Regional: NÃO INFORMADA"));
@@ -287,7 +189,7 @@ private slots:
     {
         const QString arquivo = ExportaPlanejamento::ExportaPontos(QStringLiteral(" Plano Ação São João "),
                                                                    ExportaPlanejamento::PontosDoPlano(1));
-        const Planilha p(arquivo);
+        const TPlanilhaLida p(arquivo);
         QCOMPARE(p.nomeAba, QStringLiteral("Pontos"));
         QCOMPARE(p.valores.value("A1"), QStringLiteral("Planejamento: Plano Ação São João"));
         QVERIFY(p.mesclas.isEmpty());
@@ -319,7 +221,7 @@ private slots:
         const QString arquivo = QUrl(sv.enderecos.last()).toLocalFile();
         QVERIFY(QFileInfo::exists(arquivo));
         QVERIFY(sv.mensagens.isEmpty());
-        QCOMPARE(Planilha(arquivo).valores.value("A1"),
+        QCOMPARE(TPlanilhaLida(arquivo).valores.value("A1"),
                  QStringLiteral("Planejamento: ") + amb->valor(QStringLiteral("Select nmPlanejamento From vltPlanejamento "
                                                                               "Where idPlanejamento = :id"),
                                                                {{QStringLiteral("id"), id}})

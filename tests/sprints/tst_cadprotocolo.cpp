@@ -6,6 +6,7 @@
 #include "ambiente.h"
 
 #include "sprints/cadprotocolo.h"
+#include "sprints/listaanexos.h"
 #include "sprints/historicoprotocolo.h"
 #include "ui/dataedit.h"
 #include "ui/gradedados.h"
@@ -89,6 +90,7 @@ private slots:
     void destinoEAssunto();
     void alterarEExcluirRecusados();
     void historicoEEquipamentos();
+    void paginaDeAnexos();
     void consulta();
 
 private:
@@ -331,6 +333,29 @@ void TstCadProtocolo::historicoEEquipamentos()
     f->PGC->setCurrentWidget(f->tbsDados);
     f->pgcDados->setCurrentWidget(f->tbsHistorico);
     QCOMPARE(textos(f->lsvHistorico, 1), QStringList{QStringLiteral("Protocolo aberto.")});
+    f->close();
+}
+
+// The Anexos page lists the files of the protocol selected in the list, and
+// follows the selection to another protocol.
+void TstCadProtocolo::paginaDeAnexos()
+{
+    m_amb->sql(QStringLiteral("INSERT INTO proArquivoProtocolo (idProtocolo, nmArquivo, dsTamanho) VALUES "
+                              "(1, '130120261015_foto do monitor.jpg', '120 KB'), (1, '130120261016_nota.pdf', "
+                              "'3 KB'), (2, '140120260900_planilha.xlsx', '9 KB')"));
+    auto *f = abre(QStringLiteral("admin"));
+    QVERIFY(seleciona(f, 1));
+    f->PGC->setCurrentWidget(f->tbsDados);
+    f->pgcDados->setCurrentWidget(f->tbsAnexos);
+    QCOMPARE(f->anexos->protocolo(), 1);
+    QCOMPARE(textos(f->anexos->lvAnexos, 0), (QStringList{"foto do monitor.jpg", "nota.pdf"}));
+    QCOMPARE(textos(f->anexos->lvAnexos, 1), (QStringList{"120 KB", "3 KB"}));
+    f->PGC->setCurrentWidget(f->tbsLista);
+    QVERIFY(seleciona(f, 2));
+    f->PGC->setCurrentWidget(f->tbsDados);
+    f->pgcDados->setCurrentWidget(f->tbsHistorico);
+    f->pgcDados->setCurrentWidget(f->tbsAnexos);
+    QCOMPARE(textos(f->anexos->lvAnexos, 0), QStringList{"planilha.xlsx"});
     f->close();
 }
 

@@ -1,9 +1,12 @@
 #include "ambiente.h"
 #include "fixture_sprint.h"
+#include "planilhalida.h"
 
 #include "data/arquivoini.h"
 #include "sprints/cadsprint.h"
 #include "sprints/editarprotocolonosprint.h"
+#include "sprints/exportasprint.h"
+#include "sprints/paginaatividadessprint.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
@@ -17,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -289,6 +293,137 @@ private slots:
         QCOMPARE(amb.valor(QStringLiteral("SELECT idStatusProducao FROM proProtocolo WHERE idProtocolo = 9001")).toInt(), 4);
         QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM proHistorico WHERE idProtocolo = 9001")).toInt(), 1);
         QCOMPARE(f->lsvProtocolos->currentItem()->text(7), QStringLiteral("45%"));
+        f->close();
+    }
+    // The Atividades page inside the register: the activities of the sprint
+    // shown and of no other; its colour box is kept in Config.ini when the
+    // register closes, like the Protocolos page's.
+    void paginaDeAtividades()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureSprint(amb);
+        const int paulo = PoeNoSprint(amb, 9001, 901, 3, 1);
+        const int ana = PoeNoSprint(amb, 9002, 901, 4, 1);
+        const int outroSprint = PoeNoSprint(amb, 9003, 902, 3, 1);
+        PoeAtividade(amb, paulo, QStringLiteral("Levantar requisitos"), 1, false, 1);
+        PoeAtividade(amb, paulo, QStringLiteral("Codificar"), 2, true, 2);
+        PoeAtividade(amb, ana, QStringLiteral("Testar"), 1, false, 1);
+        PoeAtividade(amb, outroSprint, QStringLiteral("De outro sprint"), 1, false, 1);
+        const QString nomes = amb.valor(QStringLiteral("SELECT GROUP_CONCAT(nmPessoa, '|') FROM (SELECT nmPessoa FROM "
+                                                       "tbgPessoa WHERE idPessoa IN (3, 4) ORDER BY nmPessoa)"))
+                                  .toString();
+        const bool anaAntes = nomes.startsWith(amb.valor(QStringLiteral("SELECT nmPessoa FROM tbgPessoa WHERE idPessoa = 4"))
+                                                   .toString());
+        auto *f = abre();
+        mostraProtocolos(f);
+        f->pgcDados->setCurrentWidget(f->tbsAtividades);
+        QCOMPARE(f->pagAtividades->idSprint(), 901);
+        const QStringList doPaulo{QStringLiteral("Levantar requisitos"), QStringLiteral("Codificar")};
+        const QStringList daAna{QStringLiteral("Testar")};
+        QCOMPARE(coluna(f->pagAtividades->lsvAtividades, 2), anaAntes ? daAna + doPaulo : doPaulo + daAna);
+        QCOMPARE(coluna(f->pagAtividades->lsvAtividades, 3).count(QStringLiteral("Sim")), 1);
+
+        f->chbAtividadeCor->setChecked(false);
+        f->close();
+        QCOMPARE(amb.sessao().Ini->valor(QStringLiteral("Cadastro de Sprint"),
+                                         QStringLiteral("Listar Respo. por Cor (aba Atividades)")),
+                 QStringLiteral("0"));
+        f = abre();
+        mostraProtocolos(f);
+        f->pgcDados->setCurrentWidget(f->tbsAtividades);
+        QVERIFY(!f->chbAtividadeCor->isChecked());
+        f->close();
+    }
+
+    // "Enviar p/ Excel": the list as shown (sorted by a header click) in a
+    // spreadsheet of the export folder, opened afterwards: title, header,
+    // column widths of the screen divided by 5, and each row's fill: the
+    // responsible colour (lime without one) with the colours on, grey and
+    // white in turn with them off. An empty list gives title and header only.
+    void enviaParaExcel()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureSprint(amb);
+        PoeNoSprint(amb, 9001, 901, 0, 1);
+        PoeNoSprint(amb, 9002, 901, 3, 2);
+        PoeNoSprint(amb, 9003, 901, 3, 1);
+        QTemporaryDir pasta;
+        amb.sessao().Ini->defineValor(QStringLiteral("Exportacao"), QStringLiteral("Pasta"), pasta.path());
+        auto *f = abre();
+        mostraProtocolos(f);
+        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("090001"), QStringLiteral("090003"),
+                                                           QStringLiteral("090002")}));
+        f->lsvProtocolos->header()->sectionClicked(3); // Título, ascending
+        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("090001"), QStringLiteral("090002"),
+                                                           QStringLiteral("090003")}));
+        auto argb = [](const QColor &c) { return QStringLiteral("FF") + c.name().mid(1).toUpper(); };
+
+        QTest::mouseClick(f->btnEnviarParaExcel, Qt::LeftButton);
+        QCOMPARE(amb.servicos().enderecos.size(), 1);
+        const QString arquivo = QUrl(amb.servicos().enderecos.last()).toLocalFile();
+        QCOMPARE(QFileInfo(arquivo).absolutePath(), QDir(pasta.path()).absolutePath());
+        QCOMPARE(QFileInfo(arquivo).fileName(), QStringLiteral("Protocolos do sprint - Sprint de teste.xlsx"));
+        {
+            const TPlanilhaLida p(arquivo);
+            QCOMPARE(p.nomeAba, QStringLiteral("Protocolos do sprint"));
+            QCOMPARE(p.paginacao, QStringLiteral("9"));
+            QCOMPARE(p.valores.value("A1"), QStringLiteral("Protocolos do sprint"));
+            QVERIFY(p.estilo("A1").negrito);
+            QCOMPARE(p.estilo("A1").tamanho, 14.0);
+            QCOMPARE(p.estilo("A1").corFonte, QStringLiteral("FF000080"));
+            QCOMPARE(p.estilo("A1").fonte, QStringLiteral("Tahoma"));
+            QVERIFY(!p.tem("A2"));
+            const int colunas = f->lsvProtocolos->columnCount();
+            QCOMPARE(colunas, 15);
+            for (int c = 0; c < colunas; ++c) {
+                const QString celula = QChar(u'A' + c) + QStringLiteral("3");
+                QCOMPARE(p.valores.value(celula), f->lsvProtocolos->headerItem()->text(c));
+                QVERIFY(p.estilo(celula).negrito);
+                QCOMPARE(p.estilo(celula).tamanho, 9.0);
+                QCOMPARE(p.estilo(celula).fundo, QStringLiteral("FFCEE7FF"));
+                // the file keeps the spreadsheet program's padding after the width
+                QCOMPARE(int(p.larguras.value(c + 1)), f->lsvProtocolos->columnWidth(c) / 5);
+            }
+            QCOMPARE(int(p.larguras.value(12)), 80); // "Observações", 400 on screen
+            for (int k = 0; k < 3; ++k) {
+                const QTreeWidgetItem *item = f->lsvProtocolos->topLevelItem(k);
+                for (int c = 0; c < colunas; ++c) {
+                    const QString celula = QChar(u'A' + c) + QString::number(4 + k);
+                    QCOMPARE(p.valores.value(celula), item->text(c));
+                    QCOMPARE(p.estilo(celula).tamanho, 9.0);
+                    QVERIFY(!p.estilo(celula).negrito);
+                    QCOMPARE(p.estilo(celula).fundo, argb(f->CorDaLinha(*TfrmCadSprint::Registro(item))));
+                }
+            }
+            QCOMPARE(p.estilo("A4").fundo, QStringLiteral("FF00FF00"));
+            QVERIFY(!p.tem("A7"));
+        }
+
+        // colours off: grey first, then white; the earlier file is not overwritten
+        f->chbResponsavelCor->setChecked(false);
+        QTest::mouseClick(f->btnEnviarParaExcel, Qt::LeftButton);
+        QCOMPARE(amb.servicos().enderecos.size(), 2);
+        const QString segundo = QUrl(amb.servicos().enderecos.last()).toLocalFile();
+        QVERIFY(segundo != arquivo);
+        {
+            const TPlanilhaLida p(segundo);
+            QCOMPARE(p.estilo("A4").fundo, QStringLiteral("FFD7DADB"));
+            QCOMPARE(p.estilo("O4").fundo, QStringLiteral("FFD7DADB"));
+            QCOMPARE(p.estilo("A5").fundo, QStringLiteral("FFFFFFFF"));
+            QCOMPARE(p.estilo("A6").fundo, QStringLiteral("FFD7DADB"));
+        }
+
+        // an empty list (a responsible with no protocol chosen)
+        amb.sql(QStringLiteral("DELETE FROM proProtocoloSprint WHERE idSprint = 901"));
+        f->MontaProtocolos();
+        QCOMPARE(f->lsvProtocolos->topLevelItemCount(), 0);
+        const TPlanilhaLida vazia(ExportaSprint::Exporta(*f, pasta.path(), false));
+        QCOMPARE(amb.servicos().enderecos.size(), 2);
+        QCOMPARE(vazia.valores.value("A1"), QStringLiteral("Protocolos do sprint"));
+        QCOMPARE(vazia.valores.value("O3"), QStringLiteral("Usuário que inseriu o protocolo no Sprint"));
+        QVERIFY(!vazia.tem("A4"));
         f->close();
     }
 };

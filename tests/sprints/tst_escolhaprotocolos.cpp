@@ -5,6 +5,7 @@
 #include "sprints/importardosprintanterior.h"
 #include "sprints/incluirprotocolonosprint.h"
 #include "sprints/protocolos.h"
+#include "sprints/visualizarprotocolo.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -220,6 +223,51 @@ private slots:
         QCOMPARE(e.idsProtocolo, QList<int>{9008});
         QCOMPARE(e.idDepartamento, 1);
         QCOMPARE(e.idUsuarioResponsavel, 0);
+    }
+
+    // A double click shows the protocol in the viewer, in a fixed window of
+    // its own captioned with number, title and requester; closing it goes
+    // back to the chooser.
+    void duploCliqueMostraOProtocolo()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureEscolha(amb);
+        amb.sql(QStringLiteral("INSERT INTO proHistorico (idProtocolo, dtHistorico, dsHistorico, idUsuario) "
+                               "VALUES (9008, '2026-11-08 11:00:00.000', 'Recebido pela equipe', 1)"));
+        TfrmIncluirProtocoloNoSprint dlg;
+        dlg.show();
+        dlg.edtNnProtocolo->setValue(90008);
+        dlg.MontaProtocolos();
+        QCOMPARE(dlg.lsvProtocolos->topLevelItemCount(), 1);
+        QTreeWidgetItem *item = dlg.lsvProtocolos->topLevelItem(0);
+        QString titulo, numero, texto;
+        QSize tamanho;
+        int pagina = -1, historico = -1;
+        bool minimiza = false, maximiza = true;
+        AoAbrirModal([&](QWidget *w) {
+            auto *v = qobject_cast<TfrmVisualizaProtocolo *>(w);
+            QVERIFY(v);
+            titulo = v->windowTitle();
+            tamanho = v->size();
+            minimiza = v->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+            maximiza = v->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+            pagina = v->frameVisualizarProtocolo1->pgcProtocolo->currentIndex();
+            numero = v->frameVisualizarProtocolo1->edtNnProtocolo->text();
+            texto = v->frameVisualizarProtocolo1->redDsSolicitacao->toPlainText();
+            historico = v->frameVisualizarProtocolo1->lvHistorico->topLevelItemCount();
+            v->close();
+        });
+        emit dlg.lsvProtocolos->itemDoubleClicked(item, 0);
+        QCOMPARE(titulo, QStringLiteral("Protocolo Nº 090008  -  Protocolo 8   (%1)")
+                             .arg(amb.valor(QStringLiteral("SELECT nmPessoa FROM tbgPessoa WHERE idPessoa = 2")).toString()));
+        QCOMPARE(tamanho, QSize(735, 450));
+        QVERIFY(minimiza && !maximiza);
+        QCOMPARE(pagina, 0);
+        QCOMPARE(numero.toInt(), 90008);
+        QCOMPARE(texto, QStringLiteral("Texto 8"));
+        QCOMPARE(historico, 1);
+        QVERIFY(dlg.isVisible());
     }
 
     // The size is read on show and written on close, never below 800 x 600.
