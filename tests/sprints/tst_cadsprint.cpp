@@ -134,7 +134,7 @@ private slots:
     }
 
     // The list by responsible name and priority, colour slots by responsible,
-    // lime rows for none while the colours are on.
+    // lime rows for none while the colours are on; both colour boxes kept.
     void listaDeProtocolos()
     {
         TAmbienteTeste amb;
@@ -159,14 +159,25 @@ private slots:
         QCOMPARE(f->lsvProtocolos->topLevelItem(3)->text(5), QStringLiteral("2"));
         QCOMPARE(f->lsvProtocolos->topLevelItem(3)->text(7), QStringLiteral("0%"));
 
-        // the colour boxes are kept in Config.ini when the register closes
+        // the colour boxes of both pages are kept in Config.ini when the register closes
         f->chbResponsavelCor->setChecked(false);
         f->close();
-        QCOMPARE(amb.sessao().Ini->valor(QStringLiteral("Cadastro de Sprint"), QStringLiteral("Listar Respo. por Cor")),
+        const TArquivoIni &ini = *amb.sessao().Ini;
+        QCOMPARE(ini.valor(QStringLiteral("Cadastro de Sprint"), QStringLiteral("Listar Respo. por Cor")),
                  QStringLiteral("0"));
+        QCOMPARE(ini.valor(QStringLiteral("Cadastro de Sprint"), QStringLiteral("Listar Respo. por Cor (aba Atividades)")),
+                 QStringLiteral("1"));
         f = abre();
         mostraProtocolos(f);
         QVERIFY(!f->chbResponsavelCor->isChecked());
+        QVERIFY(f->chbAtividadeCor->isChecked());
+        f->chbResponsavelCor->setChecked(true);
+        f->chbAtividadeCor->setChecked(false);
+        f->close();
+        f = abre();
+        mostraProtocolos(f);
+        QVERIFY(f->chbResponsavelCor->isChecked());
+        QVERIFY(!f->chbAtividadeCor->isChecked());
         f->close();
     }
 
@@ -296,8 +307,7 @@ private slots:
         f->close();
     }
     // The Atividades page inside the register: the activities of the sprint
-    // shown and of no other; its colour box is kept in Config.ini when the
-    // register closes, like the Protocolos page's.
+    // shown and of no other.
     void paginaDeAtividades()
     {
         TAmbienteTeste amb;
@@ -323,16 +333,6 @@ private slots:
         const QStringList daAna{QStringLiteral("Testar")};
         QCOMPARE(coluna(f->pagAtividades->lsvAtividades, 2), anaAntes ? daAna + doPaulo : doPaulo + daAna);
         QCOMPARE(coluna(f->pagAtividades->lsvAtividades, 3).count(QStringLiteral("Sim")), 1);
-
-        f->chbAtividadeCor->setChecked(false);
-        f->close();
-        QCOMPARE(amb.sessao().Ini->valor(QStringLiteral("Cadastro de Sprint"),
-                                         QStringLiteral("Listar Respo. por Cor (aba Atividades)")),
-                 QStringLiteral("0"));
-        f = abre();
-        mostraProtocolos(f);
-        f->pgcDados->setCurrentWidget(f->tbsAtividades);
-        QVERIFY(!f->chbAtividadeCor->isChecked());
         f->close();
     }
 
