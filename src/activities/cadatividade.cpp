@@ -1,5 +1,6 @@
 #include "activities/cadatividade.h"
 
+#include "activities/campos.h"
 #include "activities/consultasatividade.h"
 #include "activities/statusatividade.h"
 #include "data/consulta.h"
@@ -29,18 +30,6 @@ namespace {
 
 const QString kSim = QStringLiteral("SIM");
 
-QLabel *titulo(const QString &texto, QWidget *pagina)
-{
-    auto *l = new QLabel(texto, pagina);
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    QPalette cores = l->palette();
-    cores.setColor(QPalette::WindowText, QColor(0, 96, 191));
-    l->setPalette(cores);
-    return l;
-}
-
 QToolButton *pesquisa(QWidget *p, const QString &nome, const QString &dica)
 {
     auto *b = new QToolButton(p);
@@ -58,12 +47,6 @@ QComboBox *lista(QWidget *p, const QString &nome)
     c->setMinimumContentsLength(30);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
-}
-
-QVariantMap posicaoDoSeletor(QWidget *janela)
-{
-    const QPoint origem = janela->mapToGlobal(QPoint(0, 0));
-    return {{QStringLiteral("esquerda"), origem.x() + 25}, {QStringLiteral("topo"), origem.y()}};
 }
 
 void selecionaChave(QComboBox *cbb, int chave)
@@ -250,7 +233,7 @@ QWidget *TfrmCadAtividade::montaPaginaVinculos(const QString &nome, const QStrin
     vermelho.setColor(QPalette::WindowText, QColor(255, 0, 0));
     nota->setPalette(vermelho);
     auto *raiz = new QVBoxLayout(p);
-    raiz->addWidget(titulo(textoTitulo, p));
+    raiz->addWidget(Campos::TituloDePagina(textoTitulo, p));
     raiz->addWidget(lista, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addWidget(exibir);
@@ -442,7 +425,7 @@ void TfrmCadAtividade::tbtGravaClick()
 void TfrmCadAtividade::btnPlanejamentoClick()
 {
     QVariantMap saida;
-    if (RegistroJanelas::abreDialogo(QStringLiteral("EscolhePlanejamento"), this, posicaoDoSeletor(this), &saida) != 1)
+    if (RegistroJanelas::abreDialogo(QStringLiteral("EscolhePlanejamento"), this, Campos::PosicaoDoSeletor(this), &saida) != 1)
         return;
     idPlanejamento = saida.value(QStringLiteral("Coringa")).toInt();
     MontaPlanejamentos();
@@ -453,7 +436,7 @@ void TfrmCadAtividade::btnPlanejamentoClick()
 void TfrmCadAtividade::btnObjetivoClick()
 {
     QVariantMap saida;
-    if (RegistroJanelas::abreDialogo(QStringLiteral("EscolheObjetivo"), this, posicaoDoSeletor(this), &saida) != 1)
+    if (RegistroJanelas::abreDialogo(QStringLiteral("EscolheObjetivo"), this, Campos::PosicaoDoSeletor(this), &saida) != 1)
         return;
     idObjetivo = saida.value(QStringLiteral("Coringa")).toInt();
     MontaObjetivos();
@@ -462,7 +445,7 @@ void TfrmCadAtividade::btnObjetivoClick()
 
 void TfrmCadAtividade::btnStatusAtividadeClick()
 {
-    const QVariantMap pos = posicaoDoSeletor(this);
+    const QVariantMap pos = Campos::PosicaoDoSeletor(this);
     QPointer<TfrmCadStatusAtividade> seletor;
     if (CriaFormSP<TfrmCadStatusAtividade>(seletor, true, false, pos.value(QStringLiteral("esquerda")).toInt(),
                                            pos.value(QStringLiteral("topo")).toInt())

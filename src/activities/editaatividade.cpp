@@ -1,6 +1,7 @@
 #include "activities/editaatividade.h"
 
 #include "activities/cadindicador.h"
+#include "activities/campos.h"
 #include "activities/consultasatividade.h"
 #include "activities/statusatividade.h"
 #include "data/consulta.h"
@@ -64,13 +65,6 @@ QColor corDoTipo(const QString &tipo)
 QString dataOuVazio(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-// Where a picker opens: 25 pixels right of the window's client origin.
-QVariantMap posicaoDoSeletor(QWidget *janela)
-{
-    const QPoint origem = janela->mapToGlobal(QPoint(0, 0));
-    return {{QStringLiteral("esquerda"), origem.x() + 25}, {QStringLiteral("topo"), origem.y()}};
 }
 
 } // namespace
@@ -553,7 +547,7 @@ void TfrmEditaAtividade::edtNrProgressoExit()
 void TfrmEditaAtividade::btnObjetivoClick()
 {
     QVariantMap saida;
-    if (RegistroJanelas::abreDialogo(QStringLiteral("EscolheObjetivo"), this, posicaoDoSeletor(this), &saida) == 1) {
+    if (RegistroJanelas::abreDialogo(QStringLiteral("EscolheObjetivo"), this, Campos::PosicaoDoSeletor(this), &saida) == 1) {
         idObjetivo = saida.value(QStringLiteral("Coringa")).toInt();
         MontaObjetivo();
         if (objetivoEscolhido() <= 0) {
@@ -568,7 +562,7 @@ void TfrmEditaAtividade::btnObjetivoClick()
 
 void TfrmEditaAtividade::btnStatusAtividadeClick()
 {
-    const QVariantMap pos = posicaoDoSeletor(this);
+    const QVariantMap pos = Campos::PosicaoDoSeletor(this);
     QPointer<TfrmCadStatusAtividade> seletor;
     if (CriaFormSP<TfrmCadStatusAtividade>(seletor, true, false, pos.value(QStringLiteral("esquerda")).toInt(),
                                            pos.value(QStringLiteral("topo")).toInt())
@@ -638,7 +632,7 @@ void TfrmEditaAtividade::btnLimpaFiltroClick()
 void TfrmEditaAtividade::btnIndicadoresClick()
 {
     // The indicator register as a secondary window; its result is ignored.
-    const QVariantMap pos = posicaoDoSeletor(this);
+    const QVariantMap pos = Campos::PosicaoDoSeletor(this);
     QPointer<TfrmCadIndicador> cadastro;
     CriaFormSP<TfrmCadIndicador>(cadastro, true, false, pos.value(QStringLiteral("esquerda")).toInt(),
                                  pos.value(QStringLiteral("topo")).toInt());

@@ -1,6 +1,7 @@
 // Building the activity editor's controls: the toolbar and the six tabs.
 #include "activities/editaatividade.h"
 
+#include "activities/campos.h"
 #include "ui/dataedit.h"
 #include "ui/icones.h"
 #include "ui/listavinculos.h"
@@ -23,19 +24,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Heading of a link tab: 15-pixel type in blue (#0060BF).
-QLabel *titulo(const QString &texto, QWidget *pagina)
-{
-    auto *l = new QLabel(texto, pagina);
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    QPalette cores = l->palette();
-    cores.setColor(QPalette::WindowText, QColor(0, 96, 191));
-    l->setPalette(cores);
-    return l;
-}
 
 // Tabs at least 100 pixels wide (a style sheet would cost the dialog's
 // opening more than all its queries).
@@ -273,7 +261,7 @@ void TfrmEditaAtividade::montaPaginaFiliais()
     chbMarcarFiliais = new QCheckBox(QStringLiteral("&Marcar / Desmarcar todas"), p);
     chbMarcarFiliais->setObjectName(QStringLiteral("chbMarcarFiliais"));
     auto *raiz = new QVBoxLayout(p);
-    raiz->addWidget(titulo(QStringLiteral("Filiais:"), p));
+    raiz->addWidget(Campos::TituloDePagina(QStringLiteral("Filiais:"), p));
     raiz->addWidget(lsvAtividadeFilial, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addWidget(chbExibirFiliais);
@@ -299,7 +287,7 @@ void TfrmEditaAtividade::montaPaginaIndicadores()
     chbMarcarIndicadores->setObjectName(QStringLiteral("chbMarcarIndicadores"));
     auto *raiz = new QVBoxLayout(p);
     auto *topo = new QHBoxLayout;
-    topo->addWidget(titulo(QStringLiteral("Indicadores:"), p));
+    topo->addWidget(Campos::TituloDePagina(QStringLiteral("Indicadores:"), p));
     topo->addWidget(btnIndicadores);
     topo->addStretch();
     raiz->addLayout(topo);
@@ -336,7 +324,7 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
     btnTornarResponsavel = botao(p, QStringLiteral("btnTornarResponsavel"), QStringLiteral("&Tornar Responsável"));
 
     auto *raiz = new QVBoxLayout(p);
-    raiz->addWidget(titulo(QStringLiteral("Filtro dos Usuários P/ Serem Incluídos nas Atividades"), p));
+    raiz->addWidget(Campos::TituloDePagina(QStringLiteral("Filtro dos Usuários P/ Serem Incluídos nas Atividades"), p));
     raiz->addWidget(Rotulo(QStringLiteral("Filtro Por Nome do Usuário"), edtFiltro, p));
     auto *filtro = new QHBoxLayout;
     filtro->addWidget(btnLimpaFiltro);
@@ -344,7 +332,7 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
     filtro->addWidget(btnFiltra);
     raiz->addLayout(filtro);
     raiz->addWidget(lsvUsuariosPendentes, 1);
-    raiz->addWidget(titulo(QStringLiteral("Usuários Definidos na Atividade"), p));
+    raiz->addWidget(Campos::TituloDePagina(QStringLiteral("Usuários Definidos na Atividade"), p));
     raiz->addWidget(lsvAtividadeUsuario, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addStretch();
@@ -360,7 +348,7 @@ void TfrmEditaAtividade::montaPaginaCheckList()
     lvCheckList = listaVinculos(p, QStringLiteral("lvCheckList"), {QStringLiteral("Nomenclatura")}, {}, false);
     auto *raiz = new QVBoxLayout(p);
     auto *topo = new QHBoxLayout;
-    topo->addWidget(titulo(QStringLiteral("Check Lista"), p));
+    topo->addWidget(Campos::TituloDePagina(QStringLiteral("Check Lista"), p));
     topo->addStretch();
     topo->addWidget(btnAdicionarItem);
     topo->addWidget(btnRemoverItem);
