@@ -289,62 +289,33 @@ private slots:
         QTRY_COMPARE(web.requisicoes().size(), 2);
     }
 
-    // Both addresses failing: the mandatory update ends the program, the optional one lets the login go on.
+    // Both addresses failing (not found and a closed port; or taking the
+    // connection and never answering, each failing after the answer time-out,
+    // shortened here): the user gets the download failure, a mandatory update
+    // ends the program with an error status, the optional one lets the login
+    // go on.
     void ambosOsDownloadsFalham_data()
     {
         QTest::addColumn<bool>("obrigatoria");
-        QTest::newRow("obrigatoria encerra") << true;
-        QTest::newRow("opcional continua") << false;
+        QTest::addColumn<bool>("semResposta");
+        QTest::newRow("obrigatoria encerra") << true << false;
+        QTest::newRow("opcional continua") << false << false;
+        QTest::newRow("sem resposta, obrigatoria") << true << true;
+        QTest::newRow("sem resposta, opcional") << false << true;
     }
     void ambosOsDownloadsFalham()
     {
         QFETCH(bool, obrigatoria);
+        QFETCH(bool, semResposta);
         TAmbienteTeste amb({.demo = false});
         TServidorWeb web;
         QVERIFY2(web.ativo(), qPrintable(web.erro()));
         web.configura(amb.sessao());
         produtos(amb);
         Versao v{1, 0, 9, 0, true, obrigatoria};
-        v.origem1 = web.endereco(QStringLiteral("/nao/existe.sh"));
-        v.origem2 = QStringLiteral("http://127.0.0.1:1/fechado.sh");
-        v.digesto = sha256("qualquer");
-        insere(amb, v);
-        amb.servicos().respostaPadrao = IServicos::mrYes;
-        Registro r;
-        escuta(r);
-
-        QCOMPARE(Ganchos().verificaAtualizacao(), obrigatoria);
-
-        const QString falha = QStringLiteral("Não foi possível baixar o arquivo de instalação.\r"
-                                             "Baixe da internet e faça a instalação manualmente.\r\r"
-                                             "Endereço: http://")
-            + web.host() + QStringLiteral("/Portal");
-        QCOMPARE(amb.servicos().ultimaMensagem(), falha);
-        QCOMPARE(amb.servicos().mensagens.last().icone, IServicos::Icone::Erro);
-        QCOMPARE(amb.servicos().encerramentos.size(), obrigatoria ? 1 : 0);
-        QVERIFY(amb.servicos().processos.isEmpty());
-    }
-
-    // Addresses that take the connection and never answer: each fails after
-    // the answer time-out (shortened here), the user gets the download
-    // failure and a mandatory update ends the program with an error status.
-    void downloadSemResposta_data()
-    {
-        QTest::addColumn<bool>("obrigatoria");
-        QTest::newRow("obrigatoria") << true;
-        QTest::newRow("opcional") << false;
-    }
-    void downloadSemResposta()
-    {
-        QFETCH(bool, obrigatoria);
-        TAmbienteTeste amb({.demo = false});
-        TServidorWeb web;
-        QVERIFY2(web.ativo(), qPrintable(web.erro()));
-        web.configura(amb.sessao());
-        produtos(amb);
-        Versao v{1, 0, 9, 0, true, obrigatoria};
-        v.origem1 = web.endereco(QStringLiteral("/erro/silencio"));
-        v.origem2 = web.endereco(QStringLiteral("/erro/silencio/2"));
+        v.origem1 = web.endereco(semResposta ? QStringLiteral("/erro/silencio") : QStringLiteral("/nao/existe.sh"));
+        v.origem2 = semResposta ? web.endereco(QStringLiteral("/erro/silencio/2"))
+                                : QStringLiteral("http://127.0.0.1:1/fechado.sh");
         v.digesto = sha256("qualquer");
         insere(amb, v);
         amb.servicos().respostaPadrao = IServicos::mrYes;
@@ -359,11 +330,16 @@ private slots:
         QCOMPARE(Ganchos().verificaAtualizacao(), obrigatoria);
 
         QVERIFY(t.elapsed() < 10000);
-        QVERIFY(amb.servicos().ultimaMensagem().startsWith(QStringLiteral("Não foi possível baixar o arquivo de instalação.\r")));
+        const QString falha = QStringLiteral("Não foi possível baixar o arquivo de instalação.\r"
+                                             "Baixe da internet e faça a instalação manualmente.\r\r"
+                                             "Endereço: http://")
+            + web.host() + QStringLiteral("/Portal");
+        QCOMPARE(amb.servicos().ultimaMensagem(), falha);
+        QCOMPARE(amb.servicos().mensagens.last().icone, IServicos::Icone::Erro);
         QCOMPARE(amb.servicos().encerramentos, obrigatoria ? QList<int>{1} : QList<int>{});
         QVERIFY(amb.servicos().processos.isEmpty());
         QCOMPARE(baixando, (QList<bool>{true, false})); // the cancel button came and went
-        QTRY_COMPARE(web.requisicoes().size(), 2);
+        QTRY_COMPARE(web.requisicoes().size(), semResposta ? 2 : 1);
         QVERIFY(!amb.sessao().Http().ocupado());
     }
 
