@@ -5,6 +5,7 @@
 #include "ui/dataedit.h"
 #include "ui/icones.h"
 #include "ui/listavinculos.h"
+#include "ui/simples.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -61,14 +62,6 @@ QToolButton *pesquisa(QWidget *p, const QString &nome, const QString &dica)
     b->setObjectName(nome);
     b->setIcon(IconeCadastro(TIcone::Localiza));
     b->setToolTip(dica);
-    return b;
-}
-
-QPushButton *botao(QWidget *p, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, p);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -321,7 +314,7 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
     lsvAtividadeUsuario = listaVinculos(p, QStringLiteral("lsvAtividadeUsuario"),
                                         {QStringLiteral("Usuário"), QStringLiteral("Responsável")}, {380, 90}, false);
     lsvAtividadeUsuario->setToolTip(QStringLiteral("Duplo Clique no Mesmo Para Remover o Usuário da Lista"));
-    btnTornarResponsavel = botao(p, QStringLiteral("btnTornarResponsavel"), QStringLiteral("&Tornar Responsável"));
+    btnTornarResponsavel = Botao(QStringLiteral("&Tornar Responsável"), QStringLiteral("btnTornarResponsavel"), p);
 
     auto *raiz = new QVBoxLayout(p);
     raiz->addWidget(Campos::TituloDePagina(QStringLiteral("Filtro dos Usuários P/ Serem Incluídos nas Atividades"), p));
@@ -343,8 +336,8 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
 void TfrmEditaAtividade::montaPaginaCheckList()
 {
     QWidget *p = tbsCheckList;
-    btnAdicionarItem = botao(p, QStringLiteral("btnAdicionarItem"), QStringLiteral("Adicionar"));
-    btnRemoverItem = botao(p, QStringLiteral("btnRemoverItem"), QStringLiteral("Remover"));
+    btnAdicionarItem = Botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionarItem"), p);
+    btnRemoverItem = Botao(QStringLiteral("Remover"), QStringLiteral("btnRemoverItem"), p);
     lvCheckList = listaVinculos(p, QStringLiteral("lvCheckList"), {QStringLiteral("Nomenclatura")}, {}, false);
     auto *raiz = new QVBoxLayout(p);
     auto *topo = new QHBoxLayout;
@@ -364,8 +357,8 @@ void TfrmEditaAtividade::montaPaginaRelacionadas()
     cmbObjetivoDepartamental->addItem(QStringLiteral(" -- SELECIONE UM PLANEJAMENTO --"), 0);
     cmbAtividadeRelacionada = lista(p, QStringLiteral("cmbAtividadeRelacionada"));
     cmbAtividadeRelacionada->addItem(QStringLiteral(" -- SELECIONE UM OBJETIVO -- "), 0);
-    btnAdicionarRelacao = botao(p, QStringLiteral("btnAdicionarRelacao"), QStringLiteral("&Adicionar Relação"));
-    btnRemoverRelacao = botao(p, QStringLiteral("btnRemoverRelacao"), QStringLiteral("Remover Relação"));
+    btnAdicionarRelacao = Botao(QStringLiteral("&Adicionar Relação"), QStringLiteral("btnAdicionarRelacao"), p);
+    btnRemoverRelacao = Botao(QStringLiteral("Remover Relação"), QStringLiteral("btnRemoverRelacao"), p);
     lsvAtividadesRelacionadas = listaVinculos(
         p, QStringLiteral("lsvAtividadesRelacionadas"),
         {QStringLiteral("Atividade"), QStringLiteral("Objetivo Departamental"), QStringLiteral("Planejamento")},

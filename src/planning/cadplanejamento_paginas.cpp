@@ -18,6 +18,7 @@
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
 #include "ui/icones.h"
+#include "ui/simples.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -47,9 +48,7 @@ const QColor kCorDica(128, 128, 128);
 
 QPushButton *botao(const QString &texto, const char *nome, int codigo, QWidget *pai, QHBoxLayout *linha)
 {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
+    QPushButton *b = Botao(texto, QString::fromLatin1(nome), pai);
     b->setMinimumWidth(120);
     TfrmCad::defineTag(b, codigo);
     linha->addWidget(b);

@@ -7,6 +7,7 @@
 #include "data/procedimento.h"
 #include "ui/fabrica.h"
 #include "ui/icones.h"
+#include "ui/simples.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -27,11 +28,9 @@
 
 namespace {
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, const QIcon &icone = {})
+QPushButton *botaoLargo(QWidget *pai, const QString &nome, const QString &texto, const QIcon &icone = {})
 {
-    auto *b = new QPushButton(icone, texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
+    QPushButton *b = Botao(texto, nome, pai, icone);
     b->setMinimumWidth(100);
     return b;
 }
@@ -58,8 +57,8 @@ TfrmSolicitarTempoExtra::TfrmSolicitarTempoExtra(QWidget *parent) : TfrmSimples(
     edtJustificativa = new QPlainTextEdit(this);
     edtJustificativa->setObjectName(QStringLiteral("edtJustificativa"));
     edtJustificativa->setTabChangesFocus(true);
-    btnGravar = botao(this, QStringLiteral("btnGravar"), QStringLiteral("Gravar"), IconeCadastro(TIcone::Grava));
-    btnCancelar = botao(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), IconeCadastro(TIcone::Cancela));
+    btnGravar = botaoLargo(this, QStringLiteral("btnGravar"), QStringLiteral("Gravar"), IconeCadastro(TIcone::Grava));
+    btnCancelar = botaoLargo(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), IconeCadastro(TIcone::Cancela));
 
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(12, 12, 12, 12);
@@ -159,7 +158,7 @@ TfrmAtualizaCPF::TfrmAtualizaCPF(QWidget *parent) : TfrmSimples(parent)
     EdtCdCPF->setObjectName(QStringLiteral("EdtCdCPF"));
     EdtCdCPF->setInputMask(QStringLiteral("999.999.999-99"));
     EdtCdCPF->setMaximumWidth(140);
-    btnConfirma = botao(this, QStringLiteral("btnConfirma"), QStringLiteral("Confirma"), IconeCadastro(TIcone::OK));
+    btnConfirma = botaoLargo(this, QStringLiteral("btnConfirma"), QStringLiteral("Confirma"), IconeCadastro(TIcone::OK));
 
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(12, 12, 12, 12);
@@ -288,7 +287,7 @@ TfrmVisualizaProcedimentosEmpresa::TfrmVisualizaProcedimentosEmpresa(QWidget *pa
     cbbProcedimento = new QComboBox(grupo);
     cbbProcedimento->setObjectName(QStringLiteral("cbbProcedimento"));
     cbbProcedimento->setMinimumWidth(300);
-    btnVisualizar = botao(grupo, QStringLiteral("btnVisualizar"), QStringLiteral("Visualizar"), IconeCadastro(TIcone::Localiza));
+    btnVisualizar = botaoLargo(grupo, QStringLiteral("btnVisualizar"), QStringLiteral("Visualizar"), IconeCadastro(TIcone::Localiza));
     auto *linha = new QHBoxLayout(grupo);
     auto *coluna1 = new QVBoxLayout;
     coluna1->addWidget(Rotulo(QStringLiteral("Departamento"), cbbDepartamento, grupo));

@@ -4,6 +4,7 @@
 
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
+#include "ui/simples.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,13 +51,6 @@ private:
     const TfrmCadSprint *m_form;
 };
 
-QPushButton *botao(const QString &texto, const QString &nome, QWidget *pai)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
 void TfrmCadSprint::montaPaginaSprint()
@@ -94,17 +88,17 @@ void TfrmCadSprint::montaPaginaProtocolos()
     raiz->addWidget(titulo);
 
     auto *barra = new QHBoxLayout;
-    btnAdicionarProtocolo = botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionarProtocolo"), p);
-    btnAlterarProtocolo = botao(QStringLiteral("Alterar"), QStringLiteral("btnAlterarProtocolo"), p);
-    btnRemoverProtocolo = botao(QStringLiteral("Remover"), QStringLiteral("btnRemoverProtocolo"), p);
-    btnAcima = botao(QString(), QStringLiteral("btnAcima"), p);
+    btnAdicionarProtocolo = Botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionarProtocolo"), p);
+    btnAlterarProtocolo = Botao(QStringLiteral("Alterar"), QStringLiteral("btnAlterarProtocolo"), p);
+    btnRemoverProtocolo = Botao(QStringLiteral("Remover"), QStringLiteral("btnRemoverProtocolo"), p);
+    btnAcima = Botao(QString(), QStringLiteral("btnAcima"), p);
     btnAcima->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     btnAcima->setToolTip(QStringLiteral("Subir a prioridade"));
-    btnAbaixo = botao(QString(), QStringLiteral("btnAbaixo"), p);
+    btnAbaixo = Botao(QString(), QStringLiteral("btnAbaixo"), p);
     btnAbaixo->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnAbaixo->setToolTip(QStringLiteral("Descer a prioridade"));
-    btnImportarDoAnterior = botao(QStringLiteral("Importar do Anterior"), QStringLiteral("btnImportarDoAnterior"), p);
-    btnEnviarParaExcel = botao(QStringLiteral("Enviar p/ Excel"), QStringLiteral("btnEnviarParaExcel"), p);
+    btnImportarDoAnterior = Botao(QStringLiteral("Importar do Anterior"), QStringLiteral("btnImportarDoAnterior"), p);
+    btnEnviarParaExcel = Botao(QStringLiteral("Enviar p/ Excel"), QStringLiteral("btnEnviarParaExcel"), p);
     defineTag(btnAdicionarProtocolo, cdAdicionarProtocolo);
     defineTag(btnRemoverProtocolo, cdRemoverProtocolo);
     defineTag(btnImportarDoAnterior, cdImportar);

@@ -7,24 +7,29 @@ namespace ConsultasEscolha {
 
 namespace {
 
-// The sprint-protocols of P whose sprint ends today or later.
-QString emSprintAtual(const TDialeto &dialeto, const QString &selecao)
+// The sprint-protocols of P whose sprint ends on `:nome` (today) or later.
+// Today is a bound value, read once per statement: a GETDATE() here would be
+// evaluated again for every protocol listed.
+QString emSprintAtual(const QString &selecao, const QString &nome)
 {
     return QStringLiteral("(Select %1 From proProtocoloSprint PS WITH (NOLOCK)"
                           " Inner Join proSprint S WITH (NOLOCK) On S.idSprint = PS.idSprint"
-                          " Where PS.idProtocolo = P.idProtocolo and S.dtFim >= %2)")
-        .arg(selecao, dialeto.soData(dialeto.agora()));
+                          " Where PS.idProtocolo = P.idProtocolo and S.dtFim >= :%2)")
+        .arg(selecao, nome);
 }
 
 } // namespace
 
-void MontaProtocolos(TConsulta &q, const FiltroEscolha &f, const TDialeto &dialeto)
+void MontaProtocolos(TConsulta &q, const FiltroEscolha &f, const QDate &hoje)
 {
     q.limpa();
+    const QDateTime inicioDeHoje(hoje, QTime(0, 0));
     q.add(QStringLiteral("Select P.idProtocolo, P.nnProtocolo, P.dtProtocolo, P.dsTitulo, P.dsSolicitacao,"));
     q.add(QStringLiteral("  PE.nmPessoa AS nmSolicitante, F.nmFilial, E.nmFantasia,"));
     q.add(QStringLiteral("  SS.idStatusSolicitacao, SS.nmStatusSolicitacao, SP.idStatusProducao, SP.nmStatusProducao,"));
-    q.add(QStringLiteral("  ") + emSprintAtual(dialeto, QStringLiteral("Count(*)")) + QStringLiteral(" AS qtSprint"));
+    q.add(QStringLiteral("  ") + emSprintAtual(QStringLiteral("Count(*)"), QStringLiteral("hojeConta"))
+          + QStringLiteral(" AS qtSprint"))
+        .bind(QStringLiteral("hojeConta"), inicioDeHoje);
     q.add(QStringLiteral("From proProtocolo P WITH (NOLOCK)"));
     q.add(QStringLiteral("  Inner Join proStatusProducao SP WITH (NOLOCK) On SP.idStatusProducao = P.idStatusProducao"));
     q.add(QStringLiteral("  Inner Join proStatusSolicitacao SS WITH (NOLOCK) On SS.idStatusSolicitacao = P.idStatusSolicitacao"));
@@ -59,7 +64,8 @@ void MontaProtocolos(TConsulta &q, const FiltroEscolha &f, const TDialeto &diale
     if (f.nnProtocolo > 0)
         q.add(QStringLiteral("  and P.nnProtocolo = :nnProtocolo")).bind(QStringLiteral("nnProtocolo"), f.nnProtocolo);
     if (f.foraDeSprint)
-        q.add(QStringLiteral("  and Not Exists ") + emSprintAtual(dialeto, QStringLiteral("1")));
+        q.add(QStringLiteral("  and Not Exists ") + emSprintAtual(QStringLiteral("1"), QStringLiteral("hojeFiltro")))
+            .bind(QStringLiteral("hojeFiltro"), inicioDeHoje);
     q.add(QStringLiteral("Order by P.dtProtocolo DESC"));
 }
 

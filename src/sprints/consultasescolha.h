@@ -3,7 +3,6 @@
 #include <QString>
 
 class TConsulta;
-class TDialeto;
 
 // The SQL of the protocol chooser, the import chooser and the activities page
 // of the sprint register, kept apart from the windows so the benchmark runs
@@ -21,10 +20,11 @@ struct FiltroEscolha {
 };
 
 // The chooser's protocols, newest first, with qtSprint: how many sprints
-// ending today or later (server date) hold the protocol. Both the count and
+// ending on `hoje` (the server's date, Sessao().agora()) or later hold the
+// protocol. Both the count and
 // the "in no sprint" filter are correlated subqueries on the
 // (idProtocolo, idSprint) index, which both engines run.
-void MontaProtocolos(TConsulta &q, const FiltroEscolha &f, const TDialeto &dialeto);
+void MontaProtocolos(TConsulta &q, const FiltroEscolha &f, const QDate &hoje);
 
 // Lookup lists of the chooser (key and text columns as named).
 void MontaDestinos(TConsulta &q);                       // idDestino, nmDestino

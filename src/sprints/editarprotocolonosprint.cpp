@@ -8,6 +8,7 @@
 #include "sprints/visualizarprotocolo.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
+#include "ui/simples.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,13 +50,6 @@ ServicosSprint::DadosAtividade paraServico(const TfrmEditaAtividadeProtocolo::Da
     r.nrOrdem = d.nrOrdem;
     r.flConcluida = d.flConcluida;
     return r;
-}
-
-QPushButton *botao(const QString &texto, const QString &nome, QWidget *pai)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
 }
 
 } // namespace
@@ -150,17 +144,17 @@ void TfrmEditarProtocoloNoSprint::montaTela()
     nota->setStyleSheet(QStringLiteral("color: #C00000;"));
     va->addWidget(nota);
     auto *botoes = new QHBoxLayout;
-    btnAdicionar = botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionar"), grpAtividades);
-    btnEditar = botao(QStringLiteral("Editar"), QStringLiteral("btnEditar"), grpAtividades);
-    btnRemover = botao(QStringLiteral("Remover"), QStringLiteral("btnRemover"), grpAtividades);
-    btnAcima = botao(QString(), QStringLiteral("btnAcima"), grpAtividades);
+    btnAdicionar = Botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionar"), grpAtividades);
+    btnEditar = Botao(QStringLiteral("Editar"), QStringLiteral("btnEditar"), grpAtividades);
+    btnRemover = Botao(QStringLiteral("Remover"), QStringLiteral("btnRemover"), grpAtividades);
+    btnAcima = Botao(QString(), QStringLiteral("btnAcima"), grpAtividades);
     btnAcima->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     btnAcima->setToolTip(QStringLiteral("Mover para cima"));
-    btnAbaixo = botao(QString(), QStringLiteral("btnAbaixo"), grpAtividades);
+    btnAbaixo = Botao(QString(), QStringLiteral("btnAbaixo"), grpAtividades);
     btnAbaixo->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnAbaixo->setToolTip(QStringLiteral("Mover para baixo"));
-    btnConcluida = botao(QStringLiteral("Concluida"), QStringLiteral("btnConcluida"), grpAtividades);
-    btnNaoConcluida = botao(QStringLiteral("Não Concluída"), QStringLiteral("btnNaoConcluida"), grpAtividades);
+    btnConcluida = Botao(QStringLiteral("Concluida"), QStringLiteral("btnConcluida"), grpAtividades);
+    btnNaoConcluida = Botao(QStringLiteral("Não Concluída"), QStringLiteral("btnNaoConcluida"), grpAtividades);
     for (QPushButton *b : {btnAdicionar, btnEditar, btnRemover, btnAcima, btnAbaixo, btnConcluida, btnNaoConcluida})
         botoes->addWidget(b);
     botoes->addStretch();
@@ -201,8 +195,8 @@ void TfrmEditarProtocoloNoSprint::montaTela()
     cmbStatusProducao->setObjectName(QStringLiteral("cmbStatusProducao"));
     cmbStatusProducao->setMinimumWidth(200);
     cmbStatusProducao->view()->setMinimumWidth(300);
-    btnOK = botao(QStringLiteral("OK"), QStringLiteral("btnOK"), this);
-    btnCancelar = botao(QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), this);
+    btnOK = Botao(QStringLiteral("OK"), QStringLiteral("btnOK"), this);
+    btnCancelar = Botao(QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), this);
     rodape->addWidget(Rotulo(QStringLiteral("Progresso (%)"), edtNrProgresso, this));
     rodape->addWidget(edtNrProgresso);
     rodape->addWidget(Rotulo(QStringLiteral("Dt. Entrega"), edtDtEntrega, this));

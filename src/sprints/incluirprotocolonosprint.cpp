@@ -311,7 +311,7 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
     if (!filtro(f))
         return;
     TConsulta q;
-    ConsultasEscolha::MontaProtocolos(q, f, DM()->dialeto());
+    ConsultasEscolha::MontaProtocolos(q, f, Sessao().agora().date());
     Sessao().SalvaTextoSQL(q, QStringLiteral("IncluirProtocoloNoSprint_MontaProtocolos.sql"));
     q.abre();
     const QSqlRecord reg = q.registro();

@@ -83,13 +83,6 @@ private:
     QTreeWidget *m_lista;
 };
 
-QPushButton *botao(const QString &texto, const QString &nome, QWidget *pai)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
 TPaginaAtividadesSprint::TPaginaAtividadesSprint(QWidget *pai) : QWidget(pai)
@@ -126,18 +119,18 @@ TPaginaAtividadesSprint::TPaginaAtividadesSprint(QWidget *pai) : QWidget(pai)
     raiz->addLayout(filtros);
 
     auto *botoes = new QHBoxLayout;
-    btnAdicionarAtividade = botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionarAtividade"), this);
+    btnAdicionarAtividade = Botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionarAtividade"), this);
     btnAdicionarAtividade->setProperty("Tag", cdAdicionar);
-    btnAlterarAtividade = botao(QStringLiteral("Alterar"), QStringLiteral("btnAlterarAtividade"), this);
-    btnRemoverAtividade = botao(QStringLiteral("Remover"), QStringLiteral("btnRemoverAtividade"), this);
+    btnAlterarAtividade = Botao(QStringLiteral("Alterar"), QStringLiteral("btnAlterarAtividade"), this);
+    btnRemoverAtividade = Botao(QStringLiteral("Remover"), QStringLiteral("btnRemoverAtividade"), this);
     btnRemoverAtividade->setProperty("Tag", cdRemover);
-    btnAcimaAtividade = botao(QString(), QStringLiteral("btnAcimaAtividade"), this);
+    btnAcimaAtividade = Botao(QString(), QStringLiteral("btnAcimaAtividade"), this);
     btnAcimaAtividade->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     btnAcimaAtividade->setToolTip(QStringLiteral("Subir a atividade"));
-    btnAbaixoAtividade = botao(QString(), QStringLiteral("btnAbaixoAtividade"), this);
+    btnAbaixoAtividade = Botao(QString(), QStringLiteral("btnAbaixoAtividade"), this);
     btnAbaixoAtividade->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnAbaixoAtividade->setToolTip(QStringLiteral("Descer a atividade"));
-    btnConcluiAtividade = botao(QString(), QStringLiteral("btnConcluiAtividade"), this);
+    btnConcluiAtividade = Botao(QString(), QStringLiteral("btnConcluiAtividade"), this);
     btnConcluiAtividade->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     btnConcluiAtividade->setToolTip(QStringLiteral("Marcar ou desmarcar a atividade como concluída"));
     for (QPushButton *b : {btnAdicionarAtividade, btnAlterarAtividade, btnRemoverAtividade, btnAcimaAtividade,

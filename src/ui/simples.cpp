@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -105,6 +106,19 @@ void TfrmSimples::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+QPushButton *Botao(const QString &texto, const QString &nome, QWidget *pai, const QIcon &icone)
+{
+    auto *b = new QPushButton(icone, texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton *Botao(const QString &texto, const QString &nome, QWidget *pai)
+{
+    return Botao(texto, nome, pai, QIcon());
 }
 
 QLabel *Rotulo(const QString &texto, QWidget *controle, QWidget *pai, bool negrito)

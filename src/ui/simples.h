@@ -49,6 +49,13 @@ class QLabel;
 // A form label for `controle` (its buddy, so Alt+letter focuses it), bold when asked.
 QLabel *Rotulo(const QString &texto, QWidget *controle, QWidget *pai, bool negrito = false);
 
+class QIcon;
+class QPushButton;
+// A push button named `nome` that Enter does not press by itself (the
+// program's windows have no implicit default button).
+QPushButton *Botao(const QString &texto, const QString &nome, QWidget *pai, const QIcon &icone);
+QPushButton *Botao(const QString &texto, const QString &nome, QWidget *pai);
+
 class QAction;
 class QToolBar;
 // The toolbar of the editing dialogs: "&Salvar" and "&Cancelar" (objects
