@@ -11,8 +11,10 @@
 // and the chooser's opening (its filter lists and the first list). Each
 // through the window (with the list painted at once, and without), plus the
 // list's SQL through the data layer (TConsulta) and straight through the
-// driver, in alternating rounds. Prints the medians in milliseconds of CPU,
-// then the query plans.
+// driver, in alternating rounds; and, through the driver, the list's SQL
+// with today's date worked out once per statement rather than per row of
+// its subqueries. Prints the medians in milliseconds of CPU, then the query
+// plans.
 //
 //   bench_escolha [--escala N] [--rodadas N]
 #include "bancada.h"
@@ -39,6 +41,8 @@ namespace {
 using namespace Bancada;
 
 const QString kTitulo = QStringLiteral("LOGÍSTICA");
+// Today's date as the chooser's statement writes it.
+const QString DataDeHoje = QStringLiteral("SODATA(GETDATE())");
 
 class TBancada : public TfrmIncluirProtocoloNoSprint {
 public:
@@ -127,7 +131,7 @@ int main(int argc, char **argv)
              janela.edtDtFim->defineData(fimMes);
          }},
     };
-    std::vector<TConsulta> consultas(filtros.size());
+    std::vector<TConsulta> consultas(filtros.size()), hojeUmaVez(filtros.size());
     QVector<int> listados(filtros.size());
     QVector<Passo> passos;
     for (int i = 0; i < filtros.size(); ++i) {
@@ -139,6 +143,11 @@ int main(int argc, char **argv)
         };
         prepara();
         janela.sqlLista(*q);
+        // The same statement with today's date worked out once for the
+        // whole statement instead of once per row of each subquery.
+        TConsulta *h = &hojeUmaVez[i];
+        copiaConsulta(*q, *h);
+        h->sql(QString(h->texto()).replace(DataDeHoje, QStringLiteral("(Select ") + DataDeHoje + u')'));
         janela.MontaProtocolos();
         listados[i] = janela.linhas();
         passos.append({f.titulo,
@@ -150,7 +159,8 @@ int main(int argc, char **argv)
                          }},
                         {"janela", [&janela] { janela.MontaProtocolos(); }},
                         {"sql", [q] { rodaSql(*q); }},
-                        {"bruto", [q] { rodaSqlBruto(*q); }}},
+                        {"bruto", [q] { rodaSqlBruto(*q); }},
+                        {"hoje", [h] { rodaSqlBruto(*h); }}},
                        prepara});
     }
     // The opening: the filter lists (the requesters read from the protocols)
@@ -196,6 +206,13 @@ int main(int argc, char **argv)
     const bool ok = tabelaComMeta(passos, rodadas, Relogio::Cpu, 38);
     std::printf("Meta: cada passo pintado abaixo de 100 ms. Janela: a lista montada de novo (\"Atualizar lista\"),\n"
                 "os filtros já postos; SQL: o mesmo texto pela camada de dados (TConsulta); SQL bruto: pelo driver.\n");
+    std::printf("\nSQL bruto com a data de hoje calculada uma vez por consulta (Select %s) em vez de uma vez\n"
+                "por linha de cada subconsulta (%s)\n",
+                qPrintable(DataDeHoje), unidade(Relogio::Cpu));
+    for (int i = 0; i < filtros.size(); ++i)
+        std::printf("%s %9.3f  (como a janela roda: %.3f)\n",
+                    qPrintable(QString::fromUtf8(filtros.at(i).titulo).leftJustified(38)),
+                    mediana(modo(passos.at(i), "hoje").ms), mediana(modo(passos.at(i), "bruto").ms));
 
     for (int i = 0; i < filtros.size(); ++i)
         planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - ") + QString::fromUtf8(filtros.at(i).titulo), consultas.at(i));
