@@ -13,50 +13,28 @@
 //   bench_atividade [--escala N] [--rodadas N] [--pasta DIR]
 // --pasta puts the (durable) database on that folder's disk, so the commit
 // pays that disk's syncs; by default it goes to the temporary folder.
+#include "bancada.h"
 #include "gerador.h"
 #include "gerador_atividade.h"
 #include "gerador_objetivo.h"
 
 #include "activities/consultasatividade.h"
 #include "activities/editaatividade.h"
-#include "app/local.h"
-#include "data/consulta.h"
-#include "data/dm.h"
-#include "data/embedded/bancoembutido.h"
-#include "data/servicos.h"
+#include "data/procedimento.h"
 #include "ui/listavinculos.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QLocale>
-#include <QSpinBox>
-#include <QSqlQuery>
 #include <QDir>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include "data/procedimento.h"
+#include <QSpinBox>
 
 namespace {
+
+using namespace Bancada;
 
 class TBancada : public TfrmEditaAtividade {
 public:
     using TfrmEditaAtividade::TfrmEditaAtividade;
     void carrega() { FormShow(); }
 };
-
-void planoDeConsulta(const QString &titulo, const TConsulta &q)
-{
-    std::printf("\n%s\n", qPrintable(titulo));
-    QSqlQuery s(DM()->banco());
-    s.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + DM()->dialeto().traduz(q.texto()));
-    for (auto it = q.valores().cbegin(); it != q.valores().cend(); ++it)
-        s.bindValue(u':' + it.key(), TConsulta::paraBanco(it.value()));
-    s.exec();
-    while (s.next())
-        std::printf("  %s%s\n", s.value(1).toInt() ? "  " : "", qPrintable(s.value(3).toString()));
-}
 
 struct Alvo {
     int atividade, plano, responsavel;
@@ -66,64 +44,31 @@ struct Alvo {
 
 int main(int argc, char **argv)
 {
-    TRelogio::fixaFusoDoSistema();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-
-    double escala = 1;
-    int rodadas = 31;
-    QString pasta; // where the data set is written (default: the temporary folder)
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--escala" && i + 1 < argc)
-            escala = QString::fromLocal8Bit(argv[++i]).toDouble();
-        else if (a == "--rodadas" && i + 1 < argc)
-            rodadas = qMax(1, QString::fromLocal8Bit(argv[++i]).toInt());
-        else if (a == "--pasta" && i + 1 < argc)
-            pasta = QString::fromLocal8Bit(argv[++i]);
-    }
-
-    QTemporaryDir temporaria;
-    qputenv("XDG_CONFIG_HOME", (temporaria.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CONFIG_DIRS", (temporaria.path() + QStringLiteral("/etc")).toUtf8());
-
-    TDM dm;
-    TLocal sessao;
-    dm.defineRelogio(&sessao.relogio());
-    TConfigConexao c;
-    c.dadosIniciais = TDadosIniciais::Nenhum;
-    c.database = QStringLiteral("velto_bench_atividade");
+    TAmbiente ambiente(argc, argv);
+    TLocal &sessao = ambiente.sessao();
+    const int rodadas = ambiente.opcoes.rodadas;
+    const QString &pasta = ambiente.opcoes.pasta; // where the data set is written (default: the temporary folder)
+    TConfigConexao c = ambiente.configuracao(QStringLiteral("velto_bench_atividade"));
     QTemporaryDir dados(pasta.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_atividade-XXXXXX")
                                          : QDir(pasta).absoluteFilePath(QStringLiteral("bench_atividade-XXXXXX")));
     c.pasta = dados.path();
     std::printf("Banco em %s\n", qPrintable(c.pasta));
-    c.criacao = TCriacaoBanco::Permitida;
-    QString erro;
-    if (!dm.conecta(c, &erro)) {
-        std::fprintf(stderr, "%s\n", qPrintable(erro));
+    if (!ambiente.conecta(c))
         return 1;
-    }
-    try {
-        QElapsedTimer t;
-        t.start();
-        sqlite3 *h = TBancoEmbutido::handle(dm.banco());
-        const auto tot = Gerador::gera(h, escala);
-        GeradorObjetivo::complementa(h);
-        const auto atv = GeradorAtividade::complementa(h);
-        Gerador::exec(h, "ANALYZE");
-        // The generator turned the syncs off for loading; a save is measured
-        // as the program makes it (SQLite's defaults, as TDM leaves a durable file).
-        Gerador::exec(h, "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE");
-        std::printf("Dados gerados: %d planos, %d objetivos, %d atividades; vínculos: %d filiais, %d indicadores, "
-                    "%d usuários, %d itens, %d relações (%.1f s)\n",
-                    tot.planos, tot.objetivos, tot.atividades, atv.filiais, atv.indicadores, atv.usuarios, atv.itens,
-                    atv.relacoes, t.elapsed() / 1000.0);
-    } catch (const ErroVelto &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+    if (!ambiente.gera([&](sqlite3 *h) {
+            const auto tot = Gerador::gera(h, ambiente.opcoes.escala);
+            GeradorObjetivo::complementa(h);
+            const auto atv = GeradorAtividade::complementa(h);
+            Gerador::exec(h, "ANALYZE");
+            // The generator turned the syncs off for loading; a save is measured
+            // as the program makes it (SQLite's defaults, as TDM leaves a durable file).
+            Gerador::exec(h, "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE");
+            return QString::asprintf("%d planos, %d objetivos, %d atividades; vínculos: %d filiais, %d indicadores, "
+                                     "%d usuários, %d itens, %d relações",
+                                     tot.planos, tot.objetivos, tot.atividades, atv.filiais, atv.indicadores,
+                                     atv.usuarios, atv.itens, atv.relacoes);
+        }))
         return 1;
-    }
     sessao.Logado = true;
 
     // Top-level activities spread over the data set, each with the user who
@@ -146,36 +91,35 @@ int main(int argc, char **argv)
         // The parts: each loader once more on a loaded dialog, and the pieces of a save.
         std::printf("\nPartes (medianas de 15, ms)\n");
         const Alvo a = alvos.at(5);
-        auto mede = [](const char *nome, const std::function<void()> &f) {
+        auto parte = [](const char *nome, const std::function<void()> &f) {
             QVector<double> v;
             for (int i = 0; i < 15; ++i) { QElapsedTimer t; t.start(); f(); v << t.nsecsElapsed() / 1e6; }
-            std::sort(v.begin(), v.end());
-            std::printf("  %-40s %8.3f ms\n", nome, v.at(v.size() / 2));
+            std::printf("  %-40s %8.3f ms\n", nome, mediana(v));
         };
         sessao.idUsuario = a.responsavel;
         TBancada d; d.idAtividade = a.atividade; d.idPlanejamento = a.plano; d.carrega();
-        mede("construtor", [&] { TBancada x; });
-        mede("MontaStatusAtividade", [&] { d.MontaStatusAtividade(); });
-        mede("MontaObjetivo", [&] { d.MontaObjetivo(); });
-        mede("MontaAtividadeFilial", [&] { d.MontaAtividadeFilial(); });
-        mede("MontaAtividadeIndicador", [&] { d.MontaAtividadeIndicador(); });
-        mede("MontaAtividadeUsuarioPendentes", [&] { d.MontaAtividadeUsuarioPendentes(); });
-        mede("MontaAtividadeUsuarioDefinidos", [&] { d.MontaAtividadeUsuarioDefinidos(); });
-        mede("MontaAtividadeSuperior", [&] { d.MontaAtividadeSuperior(); });
-        mede("MontaPontosObjetivo", [&] { d.MontaPontosObjetivo(); });
-        mede("MontaCheckListAtividade", [&] { d.MontaCheckListAtividade(); });
-        mede("MontaMontaPlanejamento", [&] { d.MontaMontaPlanejamento(); });
-        mede("MontaAtividadesRelacionadas", [&] { d.MontaAtividadesRelacionadas(); });
-        mede("MontaObjetivosSuperiores", [&] { d.MontaObjetivosSuperiores(); });
-        mede("DataServidor", [&] { sessao.DataServidor(); });
-        mede("ProximoNumero", [&] { TfrmEditaAtividade::ProximoNumero(a.plano, d.idObjetivo, 0, a.atividade); });
-        mede("SPDvltAtividadeFilial (sem linha)", [&] { TProcedimento sp(QStringLiteral("SPDvltAtividadeFilial")); sp.param(QStringLiteral("idFilial"), 99999).param(QStringLiteral("idAtividade"), a.atividade); sp.executa(); });
-        mede("SPIvltAtividadeFilial+SPD", [&] {
+        parte("construtor", [&] { TBancada x; });
+        parte("MontaStatusAtividade", [&] { d.MontaStatusAtividade(); });
+        parte("MontaObjetivo", [&] { d.MontaObjetivo(); });
+        parte("MontaAtividadeFilial", [&] { d.MontaAtividadeFilial(); });
+        parte("MontaAtividadeIndicador", [&] { d.MontaAtividadeIndicador(); });
+        parte("MontaAtividadeUsuarioPendentes", [&] { d.MontaAtividadeUsuarioPendentes(); });
+        parte("MontaAtividadeUsuarioDefinidos", [&] { d.MontaAtividadeUsuarioDefinidos(); });
+        parte("MontaAtividadeSuperior", [&] { d.MontaAtividadeSuperior(); });
+        parte("MontaPontosObjetivo", [&] { d.MontaPontosObjetivo(); });
+        parte("MontaCheckListAtividade", [&] { d.MontaCheckListAtividade(); });
+        parte("MontaMontaPlanejamento", [&] { d.MontaMontaPlanejamento(); });
+        parte("MontaAtividadesRelacionadas", [&] { d.MontaAtividadesRelacionadas(); });
+        parte("MontaObjetivosSuperiores", [&] { d.MontaObjetivosSuperiores(); });
+        parte("DataServidor", [&] { sessao.DataServidor(); });
+        parte("ProximoNumero", [&] { TfrmEditaAtividade::ProximoNumero(a.plano, d.idObjetivo, 0, a.atividade); });
+        parte("SPDvltAtividadeFilial (sem linha)", [&] { TProcedimento sp(QStringLiteral("SPDvltAtividadeFilial")); sp.param(QStringLiteral("idFilial"), 99999).param(QStringLiteral("idAtividade"), a.atividade); sp.executa(); });
+        parte("SPIvltAtividadeFilial+SPD", [&] {
             TTransacao tr;
             TProcedimento sp(QStringLiteral("SPIvltAtividadeFilial")); sp.param(QStringLiteral("idAtividadeFilial"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida).param(QStringLiteral("idAtividade"), a.atividade).param(QStringLiteral("idFilial"), 99999); sp.executa();
             TProcedimento sd(QStringLiteral("SPDvltAtividadeFilial")); sd.param(QStringLiteral("idFilial"), 99999).param(QStringLiteral("idAtividade"), a.atividade); sd.executa();
         });
-        mede("UPDATE progresso (gatilhos) sem commit", [&] { TTransacao tr; TConsulta u(QStringLiteral("UPDATE vltAtividade SET nrProgresso = nrProgresso WHERE idAtividade = :a")); u.bind(QStringLiteral("a"), a.atividade); u.executa(); });
+        parte("UPDATE progresso (gatilhos) sem commit", [&] { TTransacao tr; TConsulta u(QStringLiteral("UPDATE vltAtividade SET nrProgresso = nrProgresso WHERE idAtividade = :a")); u.bind(QStringLiteral("a"), a.atividade); u.executa(); });
     }
     int n = 0;
     auto proximo = [&]() -> const Alvo & { return alvos.at(n++ % alvos.size()); };
@@ -237,10 +181,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
         return 1;
     }
-    auto mediana = [](QVector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-    };
     auto maximo = [](const QVector<double> &v) { return v.isEmpty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     std::printf("\nMedianas de %d rodadas (ms), %d atividades diferentes; a última aberta tinha %d vínculos listados\n",
                 rodadas, int(qMin<qsizetype>(alvos.size(), 3 * rodadas)), vinculos);

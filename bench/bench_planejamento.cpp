@@ -20,6 +20,7 @@
 // The data set of a scale is generated once and kept under DIR (default: the
 // folder "dados" beside the bench folder of the build), one folder per scale
 // and generator version; --pasta uses a database already there instead.
+#include "bancada.h"
 #include "gerador.h"
 
 #include "app/local.h"
@@ -52,6 +53,9 @@
 #include <cstdio>
 
 namespace {
+
+using Bancada::planoDeConsulta;
+using Bancada::rodaSql;
 
 const QString kTermoPesquisa = QStringLiteral("LOGÍSTICA");
 
@@ -120,22 +124,6 @@ public:
     }
 };
 
-// The statement run by the data layer as every window runs SQL (bind, run,
-// every value of every row read and normalised), nothing else.
-int rodaSql(TConsulta &q)
-{
-    q.abre();
-    const int colunas = q.registro().count();
-    int n = 0;
-    while (q.proximo()) {
-        for (int c = 0; c < colunas; ++c)
-            benchmark::DoNotOptimize(q.valor(c));
-        ++n;
-    }
-    q.fecha();
-    return n;
-}
-
 // The same statement straight through the driver: translated and prepared
 // once, then bound and run (values as the driver gives them).
 class TBruta {
@@ -170,19 +158,6 @@ private:
     QSqlQuery m_q;
     QList<std::pair<QString, QVariant>> m_valores;
 };
-
-void planoDeConsulta(const QString &titulo, const TConsulta &q)
-{
-    std::printf("\n%s\n", qPrintable(titulo));
-    QSqlQuery s(DM()->banco());
-    s.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + DM()->dialeto().traduz(q.texto()));
-    for (auto it = q.valores().cbegin(); it != q.valores().cend(); ++it)
-        s.bindValue(u':' + it.key(), TConsulta::paraBanco(it.value()));
-    s.exec();
-    while (s.next())
-        std::printf("  %s%s\n", QString(s.value(1).toInt() ? "  " : "").toUtf8().constData(),
-                    qPrintable(s.value(3).toString()));
-}
 
 // Activity rows as the activity windows list them (code, name, planned
 // dates, progress, status), `quantas` of them from the middle of the table.
@@ -224,11 +199,9 @@ public:
 
 int main(int argc, char **argv)
 {
-    TRelogio::fixaFusoDoSistema();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Bancada::TAmbiente ambiente(argc, argv);
+    TDM &dm = ambiente.dm();
+    TLocal &sessao = ambiente.sessao();
 
     QString pasta, banco = QStringLiteral("velto_bench");
     QString dados = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../dados"));
@@ -252,14 +225,6 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    // A private configuration folder: the session object reads Config.ini.
-    QTemporaryDir temporaria;
-    qputenv("XDG_CONFIG_HOME", (temporaria.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CONFIG_DIRS", (temporaria.path() + QStringLiteral("/etc")).toUtf8());
-
-    TDM dm;
-    TLocal sessao;
-    dm.defineRelogio(&sessao.relogio());
     try {
         QElapsedTimer t;
         t.start();

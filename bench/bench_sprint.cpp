@@ -1,51 +1,41 @@
-// Benchmark of the sprint register's Protocolos page at scale 1 (the planning
-// data set of gerador.h completed by gerador_sprint.h: 2,000 sprints of 25
-// protocols, and one sprint of 500 protocols of ten responsibles):
+// Benchmark of the sprint register's Protocolos and Atividades pages at
+// scale 1 (the planning data set of gerador.h completed by gerador_sprint.h:
+// 2,000 sprints of 25 protocols, and one sprint of 500 protocols of ten
+// responsibles with ten activities each):
 //   - showing the Protocolos page of the 500-protocol sprint (filters and list);
 //   - a priority arrow (the swap in the database and the list rebuilt);
+//   - showing the Atividades page of that sprint (filters and the 5,000
+//     activities);
+//   - a responsible chosen in its filter (the protocol filter and the list of
+//     his 500 activities rebuilt), switching between two responsibles;
+//   - a protocol chosen in its filter (its ten activities listed), switching
+//     between two protocols;
+//   - the done switch on an activity of the whole list (the write and the
+//     row), ticked and unticked in turn;
 // each through the register window (with the list painted at once, and
-// without), plus the list's SQL through the data layer (TConsulta) and
+// without), plus the step's SQL through the data layer (TConsulta) and
 // straight through the driver, in alternating rounds. Prints the medians in
 // milliseconds of CPU, then the query plans.
 //
 //   bench_sprint [--escala N] [--rodadas N]
+#include "bancada.h"
 #include "gerador.h"
 #include "gerador_sprint.h"
 
-#include "app/local.h"
-#include "data/consulta.h"
-#include "data/dm.h"
-#include "data/servicos.h"
-#include "data/embedded/bancoembutido.h"
 #include "sprints/cadsprint.h"
+#include "sprints/consultasescolha.h"
 #include "sprints/consultassprint.h"
+#include "sprints/paginaatividadessprint.h"
+#include "sprints/servicossprint.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QElapsedTimer>
-#include <QLocale>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
-#include <benchmark/benchmark.h>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <time.h>
 
 namespace {
 
-// Milliseconds of CPU of this thread: the machine is shared, and wall time
-// would count the time other processes held the processor.
-double msCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using namespace Bancada;
 
 class TBancada : public TfrmCadSprint {
 public:
@@ -59,105 +49,38 @@ public:
         ChaveID = idSprint;
         pgcDados->setCurrentWidget(tbsProtocolos);
     }
+    // What showing the Atividades page does.
+    void mostraAtividades() { pagAtividades->carrega(ChaveID, ListaDeCores); }
 };
 
-int rodaSql(TConsulta &q)
-{
-    q.abre();
-    const int colunas = q.registro().count();
-    int n = 0;
-    while (q.proximo()) {
-        for (int c = 0; c < colunas; ++c)
-            benchmark::DoNotOptimize(q.valor(c));
-        ++n;
-    }
-    q.fecha();
-    return n;
-}
-
-int rodaSqlBruto(const TConsulta &q)
+// The done flag of an activity written straight through the driver.
+void concluiBruto(int idAtividade, bool concluida)
 {
     QSqlQuery s(DM()->banco());
-    s.setForwardOnly(true);
-    s.prepare(DM()->dialeto().traduz(q.texto()));
-    for (auto it = q.valores().cbegin(); it != q.valores().cend(); ++it)
-        s.bindValue(u':' + it.key(), TConsulta::paraBanco(it.value()));
+    s.prepare(QStringLiteral("UPDATE proAtividade SET flConcluida = :fl WHERE idAtividade = :id"));
+    s.bindValue(QStringLiteral(":fl"), concluida ? 1 : 0);
+    s.bindValue(QStringLiteral(":id"), idAtividade);
     if (!s.exec())
-        throw ErroBanco(QStringLiteral("falhou"), q.texto());
-    const int colunas = s.record().count();
-    int n = 0;
-    while (s.next()) {
-        for (int c = 0; c < colunas; ++c)
-            benchmark::DoNotOptimize(s.value(c));
-        ++n;
-    }
-    return n;
-}
-
-void planoDeConsulta(const QString &titulo, const TConsulta &q)
-{
-    std::printf("\n%s\n", qPrintable(titulo));
-    QSqlQuery s(DM()->banco());
-    s.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + DM()->dialeto().traduz(q.texto()));
-    for (auto it = q.valores().cbegin(); it != q.valores().cend(); ++it)
-        s.bindValue(u':' + it.key(), TConsulta::paraBanco(it.value()));
-    s.exec();
-    while (s.next())
-        std::printf("  %s%s\n", s.value(1).toInt() ? "  " : "", qPrintable(s.value(3).toString()));
+        throw ErroBanco(QStringLiteral("falhou"), s.lastQuery());
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TRelogio::fixaFusoDoSistema();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-
-    double escala = 1;
-    int rodadas = 31;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--escala" && i + 1 < argc)
-            escala = QString::fromLocal8Bit(argv[++i]).toDouble();
-        else if (a == "--rodadas" && i + 1 < argc)
-            rodadas = qMax(1, QString::fromLocal8Bit(argv[++i]).toInt());
-    }
-
-    QTemporaryDir temporaria;
-    qputenv("XDG_CONFIG_HOME", (temporaria.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CONFIG_DIRS", (temporaria.path() + QStringLiteral("/etc")).toUtf8());
-
-    TDM dm;
-    TLocal sessao;
-    dm.defineRelogio(&sessao.relogio());
-    TConfigConexao c;
-    c.dadosIniciais = TDadosIniciais::Nenhum;
-    c.database = QStringLiteral("velto_bench_sprint");
-    c.pasta = temporaria.path() + QStringLiteral("/dados");
-    c.criacao = TCriacaoBanco::Permitida;
-    c.duravel = false;
-    QString erro;
-    if (!dm.conecta(c, &erro)) {
-        std::fprintf(stderr, "%s\n", qPrintable(erro));
+    TAmbiente ambiente(argc, argv);
+    TLocal &sessao = ambiente.sessao();
+    const int rodadas = ambiente.opcoes.rodadas;
+    if (!ambiente.conecta(ambiente.configuracao(QStringLiteral("velto_bench_sprint"), false)))
         return 1;
-    }
     GeradorSprint::Totais sp;
-    try {
-        QElapsedTimer t;
-        t.start();
-        sqlite3 *h = TBancoEmbutido::handle(dm.banco());
-        const auto tot = Gerador::gera(h, escala);
-        sp = GeradorSprint::complementa(h, escala);
-        std::printf("Dados gerados: %d usuários, %d protocolos, %d sprints, %d protocolos em sprints, %d atividades "
-                    "(%.1f s)\n",
-                    tot.usuarios, sp.protocolos, sp.sprints, sp.protocolosSprint, sp.atividades, t.elapsed() / 1000.0);
-    } catch (const ErroVelto &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+    if (!ambiente.gera([&](sqlite3 *h) {
+            const auto tot = Gerador::gera(h, ambiente.opcoes.escala);
+            sp = GeradorSprint::complementa(h, ambiente.opcoes.escala);
+            return QString::asprintf("%d usuários, %d protocolos, %d sprints, %d protocolos em sprints, %d atividades",
+                                     tot.usuarios, sp.protocolos, sp.sprints, sp.protocolosSprint, sp.atividades);
+        }))
         return 1;
-    }
 
     sessao.idUsuario = sessao.Volte(QStringLiteral("Select Min(idPessoa) Id From segUsuario"), QStringLiteral("Id")).toInt();
     sessao.Logado = true;
@@ -185,16 +108,6 @@ int main(int argc, char **argv)
     TConsulta sqlLista;
     ConsultasSprint::MontaProtocolos(sqlLista, int(sp.sprintGrande), 0, 0, DM()->dialeto());
 
-    struct Modo {
-        const char *nome;
-        std::function<void()> passo;
-        QVector<double> ms;
-    };
-    struct Passo {
-        const char *titulo;
-        double meta;
-        QVector<Modo> modos; // window painted, window, data layer, driver
-    };
     bool subir = true;
     auto seta = [&](bool pintar) {
         janela.MovePrioridade(subir);
@@ -202,57 +115,162 @@ int main(int argc, char **argv)
         if (pintar)
             janela.lsvProtocolos->viewport()->repaint();
     };
+    // The Atividades page: the two first responsibles of the big sprint and,
+    // for the done switch, three activities of the middle of the whole list.
+    TPaginaAtividadesSprint &pagina = *janela.pagAtividades;
+    QList<int> responsaveis;
+    {
+        TConsulta q(QStringLiteral("Select Distinct idUsuarioResponsavel From proProtocoloSprint "
+                                   "Where idSprint = :idSprint Order by idUsuarioResponsavel"));
+        q.bind(QStringLiteral("idSprint"), int(sp.sprintGrande));
+        q.abre();
+        while (q.proximo())
+            responsaveis << q.valor(0).toInt();
+    }
+    if (responsaveis.size() < 2) {
+        std::fprintf(stderr, "O sprint grande não tem dois responsáveis.\n");
+        return 1;
+    }
+    janela.pgcDados->setCurrentWidget(janela.tbsAtividades);
+    QCoreApplication::processEvents();
+    const int atividades = pagina.lsvAtividades->topLevelItemCount();
+    const int linhaConcluir = atividades / 2;
+    const TproAtividade concluirSql = *TPaginaAtividadesSprint::Registro(pagina.lsvAtividades->topLevelItem(linhaConcluir + 1));
+    const TproAtividade concluirBruto = *TPaginaAtividadesSprint::Registro(pagina.lsvAtividades->topLevelItem(linhaConcluir + 2));
+    auto indice = [](QComboBox *c, int chave) { return TGeral::CbbIndiceDoObjeto(c, chave); };
+    QComboBox *cmbResponsavel = pagina.cmbFiltroResponsavel_AbaAtividade, *cmbProtocolo = pagina.cmbProtocolos_AbaAtividades;
+    const int iResp1 = indice(cmbResponsavel, responsaveis.at(0)), iResp2 = indice(cmbResponsavel, responsaveis.at(1));
+    cmbResponsavel->setCurrentIndex(iResp1);
+    const int atividadesResp = pagina.lsvAtividades->topLevelItemCount(), protocolosResp = cmbProtocolo->count() - 1;
+    cmbResponsavel->setCurrentIndex(0);
+    const int protocolosPagina = cmbProtocolo->count() - 1;
+    const int idPs1 = cmbProtocolo->itemData(1).toInt();
+    cmbProtocolo->setCurrentIndex(1);
+    const int atividadesPs = pagina.lsvAtividades->topLevelItemCount();
+    std::printf("Página Atividades: %d atividades, %d protocolos no filtro, %d responsáveis no filtro; responsável %d: "
+                "%d protocolos, %d atividades; protocolo: %d atividades\n",
+                atividades, protocolosPagina, cmbResponsavel->count() - 1, responsaveis.at(0), protocolosResp,
+                atividadesResp, atividadesPs);
+    janela.pgcDados->setCurrentWidget(janela.tbsProtocolos);
+    QCoreApplication::processEvents();
+
+    // The SQL of each step, as the page runs it.
+    TConsulta sqlDepartamentos, sqlDepartamentoUsuario, sqlResponsaveis, sqlMeus, sqlProtocolosPagina, sqlAtividadesPagina,
+        sqlProtocolosResp, sqlAtividadesResp, sqlAtividadesPs;
+    ConsultasSprint::MontaDepartamentos(sqlDepartamentos);
+    ConsultasSprint::MontaDepartamentoDoUsuario(sqlDepartamentoUsuario, sessao.idUsuario);
+    ConsultasSprint::MontaResponsaveis(sqlResponsaveis, 0);
+    sqlMeus.add(QStringLiteral("Select Count(*) AS Qtd From proProtocoloSprint WITH (NOLOCK) "
+                               "Where idSprint = :idSprint and idUsuarioResponsavel = :idUsuario"))
+        .bind(QStringLiteral("idSprint"), int(sp.sprintGrande))
+        .bind(QStringLiteral("idUsuario"), sessao.idUsuario);
+    ConsultasEscolha::MontaProtocolosDaAbaAtividades(sqlProtocolosPagina, int(sp.sprintGrande), 0, 0);
+    ConsultasEscolha::MontaAtividades(sqlAtividadesPagina, int(sp.sprintGrande), 0, 0);
+    ConsultasEscolha::MontaProtocolosDaAbaAtividades(sqlProtocolosResp, int(sp.sprintGrande), 0, responsaveis.at(0));
+    ConsultasEscolha::MontaAtividades(sqlAtividadesResp, int(sp.sprintGrande), responsaveis.at(0), 0);
+    ConsultasEscolha::MontaAtividades(sqlAtividadesPs, int(sp.sprintGrande), 0, idPs1);
+    const QList<TConsulta *> consultasPagina{&sqlDepartamentos, &sqlDepartamentoUsuario, &sqlResponsaveis,
+                                            &sqlMeus,          &sqlProtocolosPagina,    &sqlAtividadesPagina};
+    const QList<TConsulta *> consultasResp{&sqlResponsaveis, &sqlProtocolosResp, &sqlAtividadesResp};
+    auto rodaTodas = [](const QList<TConsulta *> &consultas) {
+        for (TConsulta *q : consultas)
+            rodaSql(*q);
+    };
+    auto rodaTodasBruto = [](const QList<TConsulta *> &consultas) {
+        for (const TConsulta *q : consultas)
+            rodaSqlBruto(*q);
+    };
+    bool outroResponsavel = false, outroProtocolo = false;
+    auto trocaResponsavel = [&](bool pintar) {
+        outroResponsavel = !outroResponsavel;
+        cmbResponsavel->setCurrentIndex(outroResponsavel ? iResp2 : iResp1);
+        if (pintar)
+            pagina.lsvAtividades->viewport()->repaint();
+    };
+    auto trocaProtocolo = [&](bool pintar) {
+        outroProtocolo = !outroProtocolo;
+        cmbProtocolo->setCurrentIndex(outroProtocolo ? 2 : 1);
+        if (pintar)
+            pagina.lsvAtividades->viewport()->repaint();
+    };
+    auto conclui = [&](bool pintar) {
+        pagina.ConcluiAtividade();
+        if (pintar)
+            pagina.lsvAtividades->viewport()->repaint();
+    };
+    // The same flag written through the data layer and through the driver,
+    // each on an activity of its own.
+    TConsulta sqlConcluir(QStringLiteral("UPDATE proAtividade SET flConcluida = :fl WHERE idAtividade = :id"));
+    bool feitaSql = concluirSql.flConcluida, feitaBruto = concluirBruto.flConcluida;
+    auto concluiSql = [&] {
+        feitaSql = !feitaSql;
+        sqlConcluir.bind(QStringLiteral("fl"), feitaSql ? 1 : 0).bind(QStringLiteral("id"), concluirSql.idAtividade);
+        sqlConcluir.executa();
+    };
+    auto concluiSqlBruto = [&] {
+        feitaBruto = !feitaBruto;
+        concluiBruto(concluirBruto.idAtividade, feitaBruto);
+    };
+    auto selecionaConcluir = [&] {
+        QTreeWidgetItem *item = pagina.lsvAtividades->topLevelItem(linhaConcluir);
+        pagina.lsvAtividades->setCurrentItem(item);
+        item->setSelected(true);
+    };
+
     QVector<Passo> passos{
         {"Página Protocolos (500 protocolos)", 50,
          {{"pintura",
            [&] {
                janela.MostraProtocolos();
                janela.lsvProtocolos->viewport()->repaint();
-           },
-           {}},
-          {"janela", [&] { janela.MostraProtocolos(); }, {}},
-          {"sql", [&] { rodaSql(sqlLista); }, {}},
-          {"bruto", [&] { rodaSqlBruto(sqlLista); }, {}}}},
+           }},
+          {"janela", [&] { janela.MostraProtocolos(); }},
+          {"sql", [&] { rodaSql(sqlLista); }},
+          {"bruto", [&] { rodaSqlBruto(sqlLista); }}}},
         {"Seta de prioridade (troca + lista)", 20,
-         {{"pintura", [&] { seta(true); }, {}},
-          {"janela", [&] { seta(false); }, {}},
-          {"sql", [&] { rodaSql(sqlLista); }, {}},
-          {"bruto", [&] { rodaSqlBruto(sqlLista); }, {}}}},
+         {{"pintura", [&] { seta(true); }},
+          {"janela", [&] { seta(false); }},
+          {"sql", [&] { rodaSql(sqlLista); }},
+          {"bruto", [&] { rodaSqlBruto(sqlLista); }}},
+         [&] {
+             janela.MontaProtocolos();
+             selecionaSeta();
+         }},
+        {"Página Atividades (5.000 atividades)", 100,
+         {{"pintura",
+           [&] {
+               janela.mostraAtividades();
+               pagina.repaint();
+           }},
+          {"janela", [&] { janela.mostraAtividades(); }},
+          {"sql", [&] { rodaTodas(consultasPagina); }},
+          {"bruto", [&] { rodaTodasBruto(consultasPagina); }}},
+         [&] { janela.pgcDados->setCurrentWidget(janela.tbsAtividades); }},
+        {"Atividades: filtro de responsável", 100,
+         {{"pintura", [&] { trocaResponsavel(true); }},
+          {"janela", [&] { trocaResponsavel(false); }},
+          {"sql", [&] { rodaTodas(consultasResp); }},
+          {"bruto", [&] { rodaTodasBruto(consultasResp); }}},
+         [&] { janela.mostraAtividades(); }},
+        {"Atividades: filtro de protocolo", 100,
+         {{"pintura", [&] { trocaProtocolo(true); }},
+          {"janela", [&] { trocaProtocolo(false); }},
+          {"sql", [&] { rodaSql(sqlAtividadesPs); }},
+          {"bruto", [&] { rodaSqlBruto(sqlAtividadesPs); }}},
+         [&] { cmbResponsavel->setCurrentIndex(0); }},
+        {"Atividades: concluir (e desfazer)", 100,
+         {{"pintura", [&] { conclui(true); }},
+          {"janela", [&] { conclui(false); }},
+          {"sql", concluiSql},
+          {"bruto", concluiSqlBruto}},
+         [&] {
+             cmbProtocolo->setCurrentIndex(0);
+             selecionaConcluir();
+         }},
     };
-    auto mediana = [](QVector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-    };
-    try {
-        for (Passo &p : passos) {
-            for (Modo &m : p.modos)
-                m.passo();
-            for (int r = 0; r < rodadas; ++r)
-                for (int k = 0; k < p.modos.size(); ++k) {
-                    Modo &m = p.modos[(k + r) % p.modos.size()];
-                    const double inicio = msCpu();
-                    m.passo();
-                    m.ms << msCpu() - inicio;
-                }
-            janela.MontaProtocolos();
-            selecionaSeta();
-        }
-    } catch (const ErroVelto &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+    if (!mede(passos, rodadas, Relogio::Cpu))
         return 1;
-    }
-
-    std::printf("\nMedianas de %d rodadas (ms de CPU)\n", rodadas);
-    std::printf("%-38s %10s %10s %9s %12s %6s\n", "Passo", "+pintura", "Janela", "SQL", "SQL bruto", "Meta");
-    bool ok = true;
-    for (const Passo &p : passos) {
-        const double pintura = mediana(p.modos.at(0).ms);
-        const bool passou = pintura < p.meta;
-        ok = ok && passou;
-        std::printf("%s %10.3f %10.3f %9.3f %12.3f %6.0f%s\n", qPrintable(QString::fromUtf8(p.titulo).leftJustified(38)),
-                    pintura, mediana(p.modos.at(1).ms), mediana(p.modos.at(2).ms), mediana(p.modos.at(3).ms), p.meta,
-                    passou ? "" : "  <- fora da meta");
-    }
+    const bool ok = tabelaComMeta(passos, rodadas, Relogio::Cpu, 38);
 
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - protocolos do sprint"), sqlLista);
     TConsulta vizinho;
@@ -268,6 +286,16 @@ int main(int argc, char **argv)
     TConsulta resp;
     ConsultasSprint::MontaResponsaveis(resp, 1);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - filtro de responsáveis"), resp);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: departamento do usuário"), sqlDepartamentoUsuario);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: filtro de responsáveis (todos)"), sqlResponsaveis);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: protocolos do usuário no sprint"), sqlMeus);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: filtro de protocolos"), sqlProtocolosPagina);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: filtro de protocolos de um responsável"),
+                    sqlProtocolosResp);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: lista (todas)"), sqlAtividadesPagina);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: lista de um responsável"), sqlAtividadesResp);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: lista de um protocolo"), sqlAtividadesPs);
+    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - Atividades: concluir"), sqlConcluir);
     janela.close();
     return ok ? 0 : 3;
 }

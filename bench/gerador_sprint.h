@@ -3,9 +3,10 @@
 // transaction. At scale 1: 50,000 protocols of the data set's users, 2,000
 // sprints of 40 departments with 25 protocols each (50,000 sprint-protocols,
 // four activities each, 200,000), plus the sprint the sprint register's
-// benchmark opens: "SPRINT GRANDE", 500 protocols of ten responsibles (50
-// each, priorities 1–50) with four activities each. Scale 10 has ten times
-// as many of the former; the big sprint stays at 500.
+// benchmarks open: "SPRINT GRANDE", 500 protocols of ten responsibles (50
+// each, priorities 1–50) with ten activities each (5,000, the Atividades
+// page's large case). Scale 10 has ten times as many of the former; the big
+// sprint stays at 500 protocols and 5,000 activities.
 //
 // When the protocol tables already hold a data set (the protocol generator's),
 // only the big sprint and what it needs are added.
@@ -15,6 +16,7 @@ namespace GeradorSprint {
 
 constexpr int ProtocolosSprintGrande = 500;
 constexpr int ResponsaveisSprintGrande = 10;
+constexpr int AtividadesPorProtocoloGrande = 10;
 const QString DescricaoSprintGrande = QStringLiteral("SPRINT GRANDE");
 
 struct Totais {
@@ -87,7 +89,8 @@ inline Totais complementa(sqlite3 *h, double escala, quint32 semente = 20241213)
                 .i(8, 1 + ate(3))
                 .roda();
         };
-        auto poe = [&](qint64 idProtocolo, qint64 idSprint, qint64 responsavel, int prioridade, int departamento) {
+        auto poe = [&](qint64 idProtocolo, qint64 idSprint, qint64 responsavel, int prioridade, int departamento,
+                       int atividades) {
             const qint64 id = ps.i(1, idProtocolo)
                                   .i(2, idSprint)
                                   .i(3, responsavel)
@@ -98,7 +101,7 @@ inline Totais complementa(sqlite3 *h, double escala, quint32 semente = 20241213)
                                   .i(8, usuarios.first())
                                   .roda();
             ++tot.protocolosSprint;
-            for (int a = 1; a <= 4; ++a, ++tot.atividades)
+            for (int a = 1; a <= atividades; ++a, ++tot.atividades)
                 atividade.i(1, id).t(2, QStringLiteral("ATIVIDADE %1").arg(a)).i(3, a).i(4, ate(2)).i(5, 1 + ate(5))
                     .data(6, hoje.addDays(ate(30))).roda();
         };
@@ -116,7 +119,7 @@ inline Totais complementa(sqlite3 *h, double escala, quint32 semente = 20241213)
                 for (int p = 0; p < 25; ++p) {
                     const int r = ate(5);
                     poe(novoProtocolo(producoes[ate(int(std::size(producoes)))]), idSprint,
-                        usuarios.at((s * 5 + r) % usuarios.size()), ++prioridade[r], departamento);
+                        usuarios.at((s * 5 + r) % usuarios.size()), ++prioridade[r], departamento, 4);
                 }
             }
         }
@@ -127,7 +130,7 @@ inline Totais complementa(sqlite3 *h, double escala, quint32 semente = 20241213)
         for (int p = 0; p < ProtocolosSprintGrande; ++p) {
             const int r = p % ResponsaveisSprintGrande;
             poe(novoProtocolo(producoes[ate(int(std::size(producoes)))]), grande, usuarios.at(1 + r),
-                1 + p / ResponsaveisSprintGrande, 1);
+                1 + p / ResponsaveisSprintGrande, 1, AtividadesPorProtocoloGrande);
         }
         Gerador::exec(h, "COMMIT");
     } catch (...) {
