@@ -41,8 +41,6 @@ namespace {
 using namespace Bancada;
 
 const QString kTitulo = QStringLiteral("LOGÍSTICA");
-// Today's date as the chooser's statement writes it.
-const QString DataDeHoje = QStringLiteral("SODATA(GETDATE())");
 
 class TBancada : public TfrmIncluirProtocoloNoSprint {
 public:
@@ -75,7 +73,7 @@ public:
         ConsultasEscolha::FiltroEscolha f;
         if (!filtro(f))
             throw ErroVelto(QStringLiteral("Filtro incompleto."));
-        ConsultasEscolha::MontaProtocolos(q, f, DM()->dialeto());
+        ConsultasEscolha::MontaProtocolos(q, f, Sessao().agora().date());
     }
     int linhas() const { return lsvProtocolos->topLevelItemCount(); }
 };
@@ -131,7 +129,7 @@ int main(int argc, char **argv)
              janela.edtDtFim->defineData(fimMes);
          }},
     };
-    std::vector<TConsulta> consultas(filtros.size()), hojeUmaVez(filtros.size());
+    std::vector<TConsulta> consultas(filtros.size());
     QVector<int> listados(filtros.size());
     QVector<Passo> passos;
     for (int i = 0; i < filtros.size(); ++i) {
@@ -143,11 +141,6 @@ int main(int argc, char **argv)
         };
         prepara();
         janela.sqlLista(*q);
-        // The same statement with today's date worked out once for the
-        // whole statement instead of once per row of each subquery.
-        TConsulta *h = &hojeUmaVez[i];
-        copiaConsulta(*q, *h);
-        h->sql(QString(h->texto()).replace(DataDeHoje, QStringLiteral("(Select ") + DataDeHoje + u')'));
         janela.MontaProtocolos();
         listados[i] = janela.linhas();
         passos.append({f.titulo,
@@ -159,8 +152,7 @@ int main(int argc, char **argv)
                          }},
                         {"janela", [&janela] { janela.MontaProtocolos(); }},
                         {"sql", [q] { rodaSql(*q); }},
-                        {"bruto", [q] { rodaSqlBruto(*q); }},
-                        {"hoje", [h] { rodaSqlBruto(*h); }}},
+                        {"bruto", [q] { rodaSqlBruto(*q); }}},
                        prepara});
     }
     // The opening: the filter lists (the requesters read from the protocols)
@@ -206,14 +198,6 @@ int main(int argc, char **argv)
     const bool ok = tabelaComMeta(passos, rodadas, Relogio::Cpu, 38);
     std::printf("Meta: cada passo pintado abaixo de 100 ms. Janela: a lista montada de novo (\"Atualizar lista\"),\n"
                 "os filtros já postos; SQL: o mesmo texto pela camada de dados (TConsulta); SQL bruto: pelo driver.\n");
-    std::printf("\nSQL bruto com a data de hoje calculada uma vez por consulta (Select %s) em vez de uma vez\n"
-                "por linha de cada subconsulta (%s)\n",
-                qPrintable(DataDeHoje), unidade(Relogio::Cpu));
-    for (int i = 0; i < filtros.size(); ++i)
-        std::printf("%s %9.3f  (como a janela roda: %.3f)\n",
-                    qPrintable(QString::fromUtf8(filtros.at(i).titulo).leftJustified(38)),
-                    mediana(modo(passos.at(i), "hoje").ms), mediana(modo(passos.at(i), "bruto").ms));
-
     for (int i = 0; i < filtros.size(); ++i)
         planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - ") + QString::fromUtf8(filtros.at(i).titulo), consultas.at(i));
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - solicitantes (abertura)"), abertura[5]);
