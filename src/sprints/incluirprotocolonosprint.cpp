@@ -31,10 +31,40 @@ namespace {
 // A list row: owns its protocol's record and its current-sprint count.
 class TItemEscolha : public QTreeWidgetItem {
 public:
-    TItemEscolha(const TproProtocolo &r, int qt) : registro(r), qtSprint(qt) {}
+    TItemEscolha(const QStringList &textos, const TproProtocolo &r, int qt)
+        : QTreeWidgetItem(textos), registro(r), qtSprint(qt)
+    {
+    }
     TproProtocolo registro;
     int qtSprint = 0;
+
+    // A protocol in a current sprint is written in blue on every column.
+    QVariant data(int coluna, int papel) const override
+    {
+        if (papel == Qt::ForegroundRole && qtSprint >= 1)
+            return QBrush(QColor(0x00, 0x00, 0xFF));
+        return QTreeWidgetItem::data(coluna, papel);
+    }
 };
+
+// The day of a date column as dd/mm/yyyy, from the driver's value (the
+// embedded engine's text or a date), without building a local date-time:
+// the list may hold tens of thousands of rows.
+QString diaMesAno(const QVariant &bruto)
+{
+    const QDate d = bruto.typeId() == QMetaType::QString
+                        ? QDate::fromString(QStringView(*static_cast<const QString *>(bruto.constData())).left(10),
+                                            Qt::ISODate)
+                        : bruto.toDate();
+    if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+        return {};
+    const int dia = d.day(), mes = d.month(), ano = d.year();
+    const char16_t texto[10] = {char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10), u'/',
+                                char16_t(u'0' + mes / 10), char16_t(u'0' + mes % 10), u'/',
+                                char16_t(u'0' + ano / 1000), char16_t(u'0' + ano / 100 % 10),
+                                char16_t(u'0' + ano / 10 % 10), char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar *>(texto), 10);
+}
 
 int inteiro(const QVariant &v)
 {
@@ -320,13 +350,12 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
               cSol = col("dsSolicitacao"), cNmSol = col("nmSolicitante"), cFil = col("nmFilial"),
               cEmp = col("nmFantasia"), cSs = col("idStatusSolicitacao"), cNmSs = col("nmStatusSolicitacao"),
               cSp = col("idStatusProducao"), cNmSp = col("nmStatusProducao"), cQt = col("qtSprint");
-    const QBrush azul(QColor(0x00, 0x00, 0xFF));
+    // The record holds what the chooser's callers read (no protocol date).
     QList<QTreeWidgetItem *> itens;
     while (q.proximo()) {
         TproProtocolo r;
         r.idProtocolo = q.valor(cId).toInt();
         r.nnProtocolo = q.valor(cNn).toInt();
-        r.dtProtocolo = q.valor(cDt).toDateTime();
         r.dsTitulo = q.valor(cTit).toString();
         r.dsSolicitacao = q.valor(cSol).toString();
         r.nmSolicitante = q.valor(cNmSol).toString();
@@ -334,19 +363,11 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
         r.nmStatusSolicitacao = q.valor(cNmSs).toString();
         r.idStatusProducao = inteiro(q.valor(cSp));
         r.nmStatusProducao = q.valor(cNmSp).toString();
-        auto *item = new TItemEscolha(r, inteiro(q.valor(cQt)));
-        item->setText(0, NumeroProtocolo(r.nnProtocolo));
-        item->setText(1, r.dtProtocolo.isValid() ? r.dtProtocolo.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        item->setText(2, r.dsTitulo);
-        item->setText(3, r.nmSolicitante);
-        item->setText(4, q.valor(cFil).toString());
-        item->setText(5, q.valor(cEmp).toString());
-        item->setText(6, r.nmStatusSolicitacao);
-        item->setText(7, r.nmStatusProducao);
+        auto *item = new TItemEscolha({NumeroProtocolo(r.nnProtocolo), diaMesAno(q.valorBruto(cDt)), r.dsTitulo,
+                                       r.nmSolicitante, q.valor(cFil).toString(), q.valor(cEmp).toString(),
+                                       r.nmStatusSolicitacao, r.nmStatusProducao},
+                                      r, inteiro(q.valor(cQt)));
         item->setCheckState(0, Qt::Unchecked);
-        if (item->qtSprint >= 1)
-            for (int c = 0; c < 8; ++c)
-                item->setForeground(c, azul);
         itens << item;
     }
     q.fecha();
