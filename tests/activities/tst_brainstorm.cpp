@@ -2,6 +2,7 @@
 // without a user, the brainstorm picked in its own register, and a branch
 // deactivated since.
 #include "ambiente.h"
+#include "registros.h"
 
 #include "activities/cadbrainstorm.h"
 #include "activities/cadpontobrainstorm.h"
@@ -18,28 +19,6 @@
 #include <functional>
 
 namespace {
-
-template<typename T>
-T *abre()
-{
-    auto *f = new T;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    f->show();
-    return f;
-}
-
-template<typename T>
-bool mostra(T *f, const QString &chave, int id)
-{
-    for (int i = 0; i < f->dbg->linhas(); ++i)
-        if (f->dbg->modelo()->valor(i, chave).toInt() == id) {
-            f->PGC->setCurrentWidget(f->tbsLista);
-            f->dbg->selecionaLinha(i);
-            f->PGC->setCurrentWidget(f->tbsDados);
-            return f->ChaveID == id;
-        }
-    return false;
-}
 
 QStringList coluna(const TGradeDados *g, int c)
 {

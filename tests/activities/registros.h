@@ -1,0 +1,45 @@
+#pragma once
+// What the register tests of this folder share: opening a register, showing
+// one of its listed rows on the data tab, and choosing a lookup entry by key.
+#include "ui/gradedados.h"
+
+#include <QComboBox>
+#include <QString>
+#include <QTabWidget>
+
+namespace {
+
+// The register shown as its own window, deleted when it closes.
+template<typename T>
+T *abre()
+{
+    auto *f = new T;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    return f;
+}
+
+// Selects the list row whose column `chave` holds `id` and shows it on the
+// data tab; false when no row has it or the form did not take it.
+template<typename T>
+bool mostra(T *f, const QString &chave, int id)
+{
+    for (int i = 0; i < f->dbg->linhas(); ++i)
+        if (f->dbg->modelo()->valor(i, chave).toInt() == id) {
+            f->PGC->setCurrentWidget(f->tbsLista);
+            f->dbg->selecionaLinha(i);
+            f->PGC->setCurrentWidget(f->tbsDados);
+            return f->ChaveID == id;
+        }
+    return false;
+}
+
+// Chooses the entry whose key is `chave` (none changes when the list lacks it).
+inline void escolhe(QComboBox *cbb, int chave)
+{
+    for (int i = 0; i < cbb->count(); ++i)
+        if (cbb->itemData(i).toInt() == chave)
+            cbb->setCurrentIndex(i);
+}
+
+} // namespace
