@@ -5,7 +5,6 @@
 #include "data/erros.h"
 #include "data/dm.h"
 #include "ui/gradedados.h"
-#include "ui/localizausuario.h"
 #include "ui/maiusculas.h"
 #include "ui/paginaanexos.h"
 #include "ui/pecasformulario.h"
@@ -215,12 +214,7 @@ void TfrmCadIndicador::AplicaTipo()
 
 void TfrmCadIndicador::buscaUsuario()
 {
-    int id = 0;
-    QString nome;
-    if (!TfrmLocalizaUsuario::Localiza(id, nome, this))
-        return;
-    idUsuario = id;
-    edtUsuario->setText(nome.trimmed());
+    EscolheUsuario(this, idUsuario, edtUsuario);
 }
 
 void TfrmCadIndicador::limpaUsuario()

@@ -6,8 +6,8 @@
 #include "data/dm.h"
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
-#include "ui/localizausuario.h"
 #include "ui/maiusculas.h"
+#include "ui/pecasformulario.h"
 
 #include <QAction>
 #include <QLabel>
@@ -162,10 +162,5 @@ void TfrmCadPontoBrainsStorm::buscaBrainStorm()
 
 void TfrmCadPontoBrainsStorm::buscaUsuario()
 {
-    int id = 0;
-    QString nome;
-    if (!TfrmLocalizaUsuario::Localiza(id, nome, this))
-        return;
-    idUsuario = id;
-    edtUsuario->setText(nome.trimmed());
+    EscolheUsuario(this, idUsuario, edtUsuario);
 }

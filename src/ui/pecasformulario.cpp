@@ -2,9 +2,11 @@
 
 #include "data/consulta.h"
 #include "data/geral.h"
+#include "ui/localizausuario.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 QLabel *TituloPagina(const QString &texto, QWidget *pai)
@@ -40,5 +42,16 @@ bool ExigeEscolhas(std::initializer_list<TEscolhaExigida> exigidas, const std::f
         e.lista->setFocus();
         return false;
     }
+    return true;
+}
+
+bool EscolheUsuario(QWidget *janela, int &idUsuario, QLineEdit *campo)
+{
+    int id = 0;
+    QString nome;
+    if (!TfrmLocalizaUsuario::Localiza(id, nome, janela))
+        return false;
+    idUsuario = id;
+    campo->setText(nome.trimmed());
     return true;
 }

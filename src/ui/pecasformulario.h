@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // Small pieces of the program's forms and dialogs.
@@ -29,3 +30,7 @@ struct TEscolhaExigida {
 // message shown as an error, `mostraPagina` (when given) to bring its page
 // forward, the focus on the list; false.
 bool ExigeEscolhas(std::initializer_list<TEscolhaExigida> exigidas, const std::function<void()> &mostraPagina = {});
+
+// The user finder over `janela`: a user chosen there becomes `idUsuario`,
+// with the name in `campo`; cancelled, nothing changes (false).
+bool EscolheUsuario(QWidget *janela, int &idUsuario, QLineEdit *campo);
