@@ -26,8 +26,9 @@ class TProcedimento;
 namespace PontoSWOT {
 
 // The point's fields, a base of both windows (as a form class made by uic
-// would be). Each window adds its own field for the analysis: a list of
-// analyses in the register, the analysis' name, read-only, in the dialog.
+// would be). Each window adds its own field for the analysis (a list of
+// analyses in the register, the analysis' name, read-only, in the dialog)
+// and puts it after CmbObjetivo in the tab order.
 struct TCampos {
     // Keys of the point as last shown (or given, to preselect).
     int idTipoSWOT = 0;
