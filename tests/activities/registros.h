@@ -1,13 +1,29 @@
 #pragma once
-// What the register tests of this folder share: opening a register, showing
-// one of its listed rows on the data tab, and choosing a lookup entry by key.
+// What the register tests of this folder share: the test environment with
+// "admin" logged in, opening a register, showing one of its listed rows on
+// the data tab, and choosing a lookup entry by key.
+#include "ambiente.h"
 #include "ui/gradedados.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QString>
 #include <QTabWidget>
 
+#include <memory>
+
 namespace {
+
+// A fresh environment with "admin" logged in; a valid `agora` fixes the
+// session's clock there.
+inline std::unique_ptr<TAmbienteTeste> ambienteDoAdmin(const QDateTime &agora = {})
+{
+    auto amb = std::make_unique<TAmbienteTeste>();
+    amb->logaComo(QStringLiteral("admin"));
+    if (agora.isValid())
+        amb->sessao().relogio().fixa(agora);
+    return amb;
+}
 
 // The register shown as its own window, deleted when it closes.
 template<typename T>

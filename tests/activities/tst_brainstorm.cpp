@@ -35,12 +35,7 @@ Q_DECLARE_METATYPE(std::function<void(TfrmCad_SP *)>)
 class TstBrainStorm : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_amb = std::make_unique<TAmbienteTeste>();
-        m_amb->logaComo(QStringLiteral("admin"));
-        m_amb->sessao().relogio().fixa(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5)));
-    }
+    void init() { m_amb = ambienteDoAdmin(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5))); }
     void cleanup() { m_amb.reset(); }
 
     // Each register refuses to save without its required fields, says which

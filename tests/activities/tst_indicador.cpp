@@ -45,11 +45,7 @@ void escolheTipo(TfrmCadIndicador *f, int tipo)
 class TstIndicador : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_amb = std::make_unique<TAmbienteTeste>();
-        m_amb->logaComo(QStringLiteral("admin"));
-    }
+    void init() { m_amb = ambienteDoAdmin(); }
     void cleanup() { m_amb.reset(); }
 
     // The six windows open from the main window's menu names, in its area.

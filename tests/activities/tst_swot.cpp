@@ -45,12 +45,7 @@ void marca(QTreeWidget *lista, const QString &nome, bool marcado)
 class TstSWOT : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_amb = std::make_unique<TAmbienteTeste>();
-        m_amb->logaComo(QStringLiteral("admin"));
-        m_amb->sessao().relogio().fixa(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5)));
-    }
+    void init() { m_amb = ambienteDoAdmin(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5))); }
     void cleanup() { m_amb.reset(); }
 
     void pontoEFiliaisJuntosOuNada()
