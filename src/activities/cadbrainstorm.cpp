@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "ui/gradedados.h"
 #include "ui/maiusculas.h"
+#include "ui/pecasformulario.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ void RotulosDeInclusao(QLabel *lblNome, QLabel *lblData)
     lblData->setText(QStringLiteral("Data de Atualização: ") + s.DataServidor().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-TfrmCadBrainStorm::TfrmCadBrainStorm(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadBrainStorm::TfrmCadBrainStorm(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de BrainStorm"));
     LocalizarPor({QStringLiteral("Nome do BrainStorm"), QStringLiteral("Filial")});
@@ -32,16 +33,11 @@ TfrmCadBrainStorm::TfrmCadBrainStorm(QWidget *parent) : TfrmCad_SP(parent)
     lblData->setText(QStringLiteral("Data de Atualização:"));
 
     DefineProcedimentos(QStringLiteral("vltBrainStorm"));
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idBrainStorm"), TProcedimento::Saida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("dsBrainStorm"), QMetaType::QString, QVariant())
             .param(QStringLiteral("idFilial"), QMetaType::Int, QVariant())
             .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, QVariant());
-    };
-    SPI->param(QStringLiteral("idBrainStorm"), QMetaType::Int, QVariant(), TProcedimento::Saida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idBrainStorm"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idBrainStorm"), QMetaType::Int, QVariant());
+    });
 }
 
 void TfrmCadBrainStorm::MontaQry(bool PreencherCampos)
@@ -73,32 +69,11 @@ void TfrmCadBrainStorm::SetVisible()
     AdicionaColuna(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 250);
 }
 
-void TfrmCadBrainStorm::preencheParametros(TProcedimento &sp)
+void TfrmCadBrainStorm::PreencheParametros(TProcedimento &sp)
 {
     sp.param(QStringLiteral("dsBrainStorm"), QMetaType::QString, edtNome->text())
         .param(QStringLiteral("idFilial"), QMetaType::Int, Campos::ChaveEscolhida(cbbFilial))
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, Sessao().idUsuario);
-}
-
-void TfrmCadBrainStorm::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadBrainStorm::SetUpdate()
-{
-    SPU->param(QStringLiteral("idBrainStorm"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadBrainStorm::SetDelete()
-{
-    SPD->param(QStringLiteral("idBrainStorm"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadBrainStorm::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idBrainStorm")).toInt();
 }
 
 void TfrmCadBrainStorm::SetFields()
@@ -135,10 +110,7 @@ void TfrmCadBrainStorm::tbtGravaClick()
         edtNome->setFocus();
         return;
     }
-    if (cbbFilial->currentIndex() <= 0) {
-        s.MSG_OK(QStringLiteral("Informe a Filial!"), true);
-        cbbFilial->setFocus();
+    if (!ExigeEscolhas({{cbbFilial, QStringLiteral("Informe a Filial!")}}))
         return;
-    }
     TfrmCad_SP::tbtGravaClick();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/cadporchave.h"
 #include "ui/cadsp.h"
 
 class QComboBox;
@@ -7,7 +8,7 @@ class QLineEdit;
 
 // "Cadastro de BrainStorm": idea-gathering exercises of a branch. Also the
 // brainstorm picker of the point register (toolbar hidden, secondary mode).
-class TfrmCadBrainStorm : public TfrmCad_SP {
+class TfrmCadBrainStorm : public TCadPorChave<TfrmCad_SP> {
     Q_OBJECT
 public:
     explicit TfrmCadBrainStorm(QWidget *parent = nullptr);
@@ -25,15 +26,9 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
-
-private:
-    void preencheParametros(TProcedimento &sp);
 };
 
 // "Atualizado por: <the logged-in user>" and "Data de Atualização: <the

@@ -5,9 +5,9 @@
 #include "data/erros.h"
 #include "data/dm.h"
 #include "ui/gradedados.h"
-#include "ui/localizausuario.h"
 #include "ui/maiusculas.h"
 #include "ui/paginaanexos.h"
+#include "ui/pecasformulario.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -20,12 +20,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-TfrmCadIndicador::TfrmCadIndicador(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+TfrmCadIndicador::TfrmCadIndicador(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Indicadores"));
     LocalizarPor({QStringLiteral("Nome"), QStringLiteral("Usuário Audita")});
     DefineProcedimentos(QStringLiteral("vltIndicador"));
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idIndicador"), TProcedimento::EntradaSaida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("nmIndicador"), QMetaType::QString, QVariant())
             .param(QStringLiteral("dsIndicador"), QMetaType::QString, QVariant())
             .param(QStringLiteral("idUsuarioAudita"), QMetaType::Int, QVariant())
@@ -33,12 +33,7 @@ TfrmCadIndicador::TfrmCadIndicador(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
             .param(QStringLiteral("vlTexto"), QMetaType::QString, QVariant())
             .param(QStringLiteral("vlReal"), QMetaType::Double, QVariant())
             .param(QStringLiteral("vlInteger"), QMetaType::Int, QVariant());
-    };
-    SPI->param(QStringLiteral("idIndicador"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idIndicador"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idIndicador"), QMetaType::Int, QVariant());
+    });
 
     montaPaginaIndicador();
     QtdAbasFixas = 1;
@@ -154,16 +149,9 @@ void TfrmCadIndicador::MontaQry(bool PreencherCampos)
 
 void TfrmCadIndicador::RetornaDados()
 {
-    TConsulta q(QStringLiteral("SELECT idTipoIndicador, nmTipoIndicador FROM vltTipoIndicador WITH (NOLOCK) ORDER BY nmTipoIndicador"));
-    {
-        const QSignalBlocker b(CmbTipoIndicador);
-        Sessao().MontaCbb(QStringLiteral(" -- SELECIONE O TIPO -- "), QStringLiteral("idTipoIndicador"),
-                          QStringLiteral("nmTipoIndicador"), CmbTipoIndicador, q);
-        if (idTipoIndicador >= 1)
-            Campos::SelecionaChave(CmbTipoIndicador, idTipoIndicador);
-        if (CmbTipoIndicador->currentIndex() < 0)
-            CmbTipoIndicador->setCurrentIndex(0);
-    }
+    MontaEscolha(CmbTipoIndicador, QStringLiteral(" -- SELECIONE O TIPO -- "),
+                 QStringLiteral("SELECT idTipoIndicador, nmTipoIndicador FROM vltTipoIndicador WITH (NOLOCK) ORDER BY nmTipoIndicador"),
+                 QStringLiteral("idTipoIndicador"), QStringLiteral("nmTipoIndicador"), idTipoIndicador);
     AplicaTipo();
 }
 
@@ -173,7 +161,7 @@ void TfrmCadIndicador::SetVisible()
     AdicionaColuna(QStringLiteral("nmUsuario"), QStringLiteral("Usuário Audita"), 180);
 }
 
-void TfrmCadIndicador::preencheParametros(TProcedimento &sp)
+void TfrmCadIndicador::PreencheParametros(TProcedimento &sp)
 {
     sp.param(QStringLiteral("nmIndicador"), QMetaType::QString, edtNome->text())
         .param(QStringLiteral("dsIndicador"), QMetaType::QString, edtDescricao->toPlainText())
@@ -182,27 +170,6 @@ void TfrmCadIndicador::preencheParametros(TProcedimento &sp)
         .param(QStringLiteral("vlReal"), QMetaType::Double, Campos::Real(edtVlReal->text()))
         .param(QStringLiteral("vlInteger"), QMetaType::Int, Campos::Inteiro(edtVlInteiro->text()))
         .param(QStringLiteral("idUsuarioAudita"), QMetaType::Int, idUsuario > 0 ? QVariant(idUsuario) : QVariant());
-}
-
-void TfrmCadIndicador::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadIndicador::SetUpdate()
-{
-    SPU->param(QStringLiteral("idIndicador"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadIndicador::SetDelete()
-{
-    SPD->param(QStringLiteral("idIndicador"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadIndicador::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idIndicador")).toInt();
 }
 
 void TfrmCadIndicador::SetFields()
@@ -247,12 +214,7 @@ void TfrmCadIndicador::AplicaTipo()
 
 void TfrmCadIndicador::buscaUsuario()
 {
-    int id = 0;
-    QString nome;
-    if (!TfrmLocalizaUsuario::Localiza(id, nome, this))
-        return;
-    idUsuario = id;
-    edtUsuario->setText(nome.trimmed());
+    EscolheUsuario(this, idUsuario, edtUsuario);
 }
 
 void TfrmCadIndicador::limpaUsuario()
@@ -344,11 +306,8 @@ void TfrmCadIndicador::tbtGravaClick()
         edtNome->setFocus();
         return;
     }
-    if (CmbTipoIndicador->currentIndex() <= 0) {
-        s.MSG_OK(QStringLiteral("É obrigatório a escolha de um Tipo de Indicador!"), true);
-        CmbTipoIndicador->setFocus();
+    if (!ExigeEscolhas({{CmbTipoIndicador, QStringLiteral("É obrigatório a escolha de um Tipo de Indicador!")}}))
         return;
-    }
     // A number that does not read is told here, at its edit, before anything is sent.
     for (QLineEdit *e : {edtVlReal, edtVlInteiro}) {
         try {

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/cadporchave.h"
 #include "ui/cadspmestredetalhe.h"
 
 class QComboBox;
@@ -17,7 +18,7 @@ class TPaginaAnexos;
 //
 // While an attachment transfer runs (FTPEmProcesso) the toolbar, the tabs,
 // the grid and closing the window are held back, as in the objective register.
-class TfrmCadIndicador : public TfrmCad_SPMestreDetalhe {
+class TfrmCadIndicador : public TCadPorChave<TfrmCad_SPMestreDetalhe> {
     Q_OBJECT
 public:
     explicit TfrmCadIndicador(QWidget *parent = nullptr);
@@ -64,16 +65,12 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
 
 private:
     void montaPaginaIndicador();
-    void preencheParametros(TProcedimento &sp);
     void paginaMostrada();
     void processamentoAlterado(bool emProcesso);
     bool recusaDuranteTransferencia();

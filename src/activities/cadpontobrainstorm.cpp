@@ -6,15 +6,15 @@
 #include "data/dm.h"
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
-#include "ui/localizausuario.h"
 #include "ui/maiusculas.h"
+#include "ui/pecasformulario.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 
-TfrmCadPontoBrainsStorm::TfrmCadPontoBrainsStorm(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadPontoBrainsStorm::TfrmCadPontoBrainsStorm(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Ponto do BrainStorm"));
     LocalizarPor({QStringLiteral("Descrição do Ponto"), QStringLiteral("Nome do BrainStorm"), QStringLiteral("Usuário")});
@@ -36,17 +36,12 @@ TfrmCadPontoBrainsStorm::TfrmCadPontoBrainsStorm(QWidget *parent) : TfrmCad_SP(p
     lblData->setText(QStringLiteral("Data de Atualização:"));
 
     DefineProcedimentos(QStringLiteral("vltPontoBrainstorm"));
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idPonto"), TProcedimento::Saida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("dsPonto"), QMetaType::QString, QVariant())
             .param(QStringLiteral("idUsuario"), QMetaType::Int, QVariant())
             .param(QStringLiteral("idBrainstorm"), QMetaType::Int, QVariant())
             .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, QVariant());
-    };
-    SPI->param(QStringLiteral("idPonto"), QMetaType::Int, QVariant(), TProcedimento::Saida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idPonto"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idPonto"), QMetaType::Int, QVariant());
+    });
 
     connect(actBuscarBrainStorm, &QAction::triggered, this, [this] { protegido([this] { buscaBrainStorm(); }); });
     connect(actLimparBrainStorm, &QAction::triggered, this, [this] {
@@ -90,33 +85,12 @@ void TfrmCadPontoBrainsStorm::SetVisible()
     AdicionaColuna(QStringLiteral("dsBrainStorm"), QStringLiteral("BrainStorm"), 200);
 }
 
-void TfrmCadPontoBrainsStorm::preencheParametros(TProcedimento &sp)
+void TfrmCadPontoBrainsStorm::PreencheParametros(TProcedimento &sp)
 {
     sp.param(QStringLiteral("dsPonto"), QMetaType::QString, edtNomePonto->text())
         .param(QStringLiteral("idUsuario"), QMetaType::Int, idUsuario > 0 ? QVariant(idUsuario) : QVariant())
         .param(QStringLiteral("idBrainstorm"), QMetaType::Int, idBrainStorm)
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, Sessao().idUsuario);
-}
-
-void TfrmCadPontoBrainsStorm::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadPontoBrainsStorm::SetUpdate()
-{
-    SPU->param(QStringLiteral("idPonto"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadPontoBrainsStorm::SetDelete()
-{
-    SPD->param(QStringLiteral("idPonto"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadPontoBrainsStorm::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idPonto")).toInt();
 }
 
 void TfrmCadPontoBrainsStorm::SetFields()
@@ -188,10 +162,5 @@ void TfrmCadPontoBrainsStorm::buscaBrainStorm()
 
 void TfrmCadPontoBrainsStorm::buscaUsuario()
 {
-    int id = 0;
-    QString nome;
-    if (!TfrmLocalizaUsuario::Localiza(id, nome, this))
-        return;
-    idUsuario = id;
-    edtUsuario->setText(nome.trimmed());
+    EscolheUsuario(this, idUsuario, edtUsuario);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/cadporchave.h"
 #include "ui/cadsp.h"
 
 class QAction;
@@ -8,7 +9,7 @@ class QLineEdit;
 // "Cadastro de Ponto do BrainStorm": the ideas of a brainstorm, each
 // optionally attributed to a user. The brainstorm is picked in
 // TfrmCadBrainStorm (as a picker), the user in the user finder.
-class TfrmCadPontoBrainsStorm : public TfrmCad_SP {
+class TfrmCadPontoBrainsStorm : public TCadPorChave<TfrmCad_SP> {
     Q_OBJECT
 public:
     explicit TfrmCadPontoBrainsStorm(QWidget *parent = nullptr);
@@ -36,13 +37,7 @@ public slots:
 protected:
     void MontaQry(bool PreencherCampos) override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
-
-private:
-    void preencheParametros(TProcedimento &sp);
 };

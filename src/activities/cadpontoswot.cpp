@@ -7,6 +7,7 @@
 #include "data/procedimento.h"
 #include "ui/gradedados.h"
 #include "ui/icones.h"
+#include "ui/pecasformulario.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -14,21 +15,16 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
-TfrmCadPontoSWOT::TfrmCadPontoSWOT(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+TfrmCadPontoSWOT::TfrmCadPontoSWOT(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Ponto SWOT"));
     LocalizarPor({QStringLiteral("Ponto"), QStringLiteral("Tipo"), QStringLiteral("Objetivo"), QStringLiteral("SWOT")});
     DefineProcedimentos(QStringLiteral("vltPontoSWOT"));
-    SPI->param(QStringLiteral("idPontoSWOT"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
-    PontoSWOT::DeclaraParametros(*SPI);
-    SPU->param(QStringLiteral("idPontoSWOT"), QMetaType::Int, QVariant());
-    PontoSWOT::DeclaraParametros(*SPU);
-    SPD->param(QStringLiteral("idPontoSWOT"), QMetaType::Int, QVariant());
+    DefineChave(QStringLiteral("idPontoSWOT"), TProcedimento::EntradaSaida, PontoSWOT::DeclaraParametros);
 
     montaPaginaPonto();
     QtdAbasFixas = 1;
@@ -46,64 +42,23 @@ void TfrmCadPontoSWOT::montaPaginaPonto()
 {
     pgcDados->setTabText(0, QStringLiteral("Ponto SWOT"));
     QWidget *p = tbsPrincipal;
-    edtDsPonto = new QLineEdit(p);
-    edtDsPonto->setObjectName(QStringLiteral("edtDsPonto"));
-    edtDsPonto->setMaxLength(250);
-    mmoDsJustificativa = new QPlainTextEdit(p);
-    mmoDsJustificativa->setObjectName(QStringLiteral("mmoDsJustificativa"));
-    mmoDsEspecificidade = new QPlainTextEdit(p);
-    mmoDsEspecificidade->setObjectName(QStringLiteral("mmoDsEspecificidade"));
-    for (QPlainTextEdit *m : {mmoDsJustificativa, mmoDsEspecificidade})
-        m->setTabChangesFocus(true);
-    CmbTipoSWOT = new QComboBox(p);
-    CmbTipoSWOT->setObjectName(QStringLiteral("CmbTipoSWOT"));
-    CmbObjetivo = new QComboBox(p);
-    CmbObjetivo->setObjectName(QStringLiteral("CmbObjetivo"));
-    CmbSWOT = new QComboBox(p);
-    CmbSWOT->setObjectName(QStringLiteral("CmbSWOT"));
-    for (QComboBox *c : {CmbTipoSWOT, CmbObjetivo, CmbSWOT}) {
-        c->setMinimumContentsLength(28);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    }
-    chbFlAprovado = new QCheckBox(QStringLiteral("Aprovado"), p);
-    chbFlAprovado->setObjectName(QStringLiteral("chbFlAprovado"));
-    lblUsuarioCadatroEData = new QLabel(QStringLiteral("Cadastro efetuado por:"), p);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    QFont negrito = lblUsuarioCadatroEData->font();
-    negrito.setBold(true);
-    lblUsuarioCadatroEData->setFont(negrito);
+    CriaCamposPonto(p);
+    CmbSWOT = NovaLista(p, QStringLiteral("CmbSWOT"));
+    QWidget::setTabOrder(CmbObjetivo, CmbSWOT);
+    lblUsuarioCadatroEData->setText(QStringLiteral("Cadastro efetuado por:"));
 
-    auto *grade = new QGridLayout(p);
-    grade->setContentsMargins(10, 10, 10, 10);
-    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment topo = Qt::AlignRight | Qt::AlignTop;
-    grade->addWidget(Rotulo(QStringLiteral("Ponto"), edtDsPonto, p), 0, 0, direita);
-    grade->addWidget(edtDsPonto, 0, 1, 1, 3);
-    grade->addWidget(Rotulo(QStringLiteral("Justificativa"), mmoDsJustificativa, p), 1, 0, topo);
-    grade->addWidget(mmoDsJustificativa, 1, 1, 1, 3);
-    grade->addWidget(Rotulo(QStringLiteral("Especificidade"), mmoDsEspecificidade, p), 2, 0, topo);
-    grade->addWidget(mmoDsEspecificidade, 2, 1, 1, 3);
-    grade->addWidget(Rotulo(QStringLiteral("Tipo SWOT"), CmbTipoSWOT, p), 3, 0, direita);
-    grade->addWidget(CmbTipoSWOT, 3, 1);
-    grade->addWidget(Rotulo(QStringLiteral("Objetivo"), CmbObjetivo, p), 3, 2, direita);
-    grade->addWidget(CmbObjetivo, 3, 3);
-    grade->addWidget(Rotulo(QStringLiteral("SWOT"), CmbSWOT, p), 4, 0, direita);
+    QGridLayout *grade = DispoeCamposPonto(p, 0);
+    grade->addWidget(Rotulo(QStringLiteral("SWOT"), CmbSWOT, p), 4, 0, Qt::AlignRight | Qt::AlignVCenter);
     grade->addWidget(CmbSWOT, 4, 1);
     grade->addWidget(chbFlAprovado, 4, 3);
     grade->addWidget(lblUsuarioCadatroEData, 5, 0, 1, 4);
-    grade->setColumnStretch(1, 1);
-    grade->setColumnStretch(3, 1);
 }
 
 void TfrmCadPontoSWOT::montaPaginaFiliais()
 {
     tbsFiliais = AdicionaPagina(QStringLiteral("tbsFiliais"), QStringLiteral("Filiais"));
     QWidget *p = tbsFiliais;
-    auto *titulo = new QLabel(QStringLiteral("Ponto das Filiais:"), p);
-    QFont f = titulo->font();
-    f.setPixelSize(15);
-    titulo->setFont(f);
-    titulo->setStyleSheet(QStringLiteral("color: rgb(0, 96, 191);"));
+    QLabel *titulo = TituloPagina(QStringLiteral("Ponto das Filiais:"), p);
     lsvPontoFilial = new QTreeWidget(p);
     lsvPontoFilial->setObjectName(QStringLiteral("lsvPontoFilial"));
     PontoSWOT::PreparaLista(lsvPontoFilial);
@@ -180,38 +135,9 @@ void TfrmCadPontoSWOT::SetVisible()
     AdicionaColuna(QStringLiteral("Data"), QStringLiteral("Data"), 82, TDateColumn);
 }
 
-void TfrmCadPontoSWOT::preencheParametros(TProcedimento &sp)
+void TfrmCadPontoSWOT::PreencheParametros(TProcedimento &sp)
 {
-    PontoSWOT::Dados d;
-    d.dsPonto = edtDsPonto->text();
-    d.dsJustificativa = mmoDsJustificativa->toPlainText();
-    d.dsEspecificidade = mmoDsEspecificidade->toPlainText();
-    d.idTipoSWOT = Campos::ChaveEscolhida(CmbTipoSWOT);
-    d.idObjetivo = Campos::ChaveEscolhida(CmbObjetivo);
-    d.idSWOT = Campos::ChaveEscolhida(CmbSWOT);
-    d.flAprovado = chbFlAprovado->isChecked();
-    PontoSWOT::PreencheParametros(sp, d);
-}
-
-void TfrmCadPontoSWOT::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadPontoSWOT::SetUpdate()
-{
-    SPU->param(QStringLiteral("idPontoSWOT"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadPontoSWOT::SetDelete()
-{
-    SPD->param(QStringLiteral("idPontoSWOT"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadPontoSWOT::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idPontoSWOT")).toInt();
+    ParametrosPonto(sp, Campos::ChaveEscolhida(CmbSWOT));
 }
 
 void TfrmCadPontoSWOT::SetFields()
@@ -219,15 +145,7 @@ void TfrmCadPontoSWOT::SetFields()
     if (QryVazia())
         return;
     ChaveID = Campo(QStringLiteral("idPontoSWOT")).toInt();
-    edtDsPonto->setText(Campo(QStringLiteral("dsPonto")).toString().trimmed());
-    mmoDsJustificativa->setPlainText(Campo(QStringLiteral("dsJustificativa")).toString().trimmed());
-    mmoDsEspecificidade->setPlainText(Campo(QStringLiteral("dsEspecificidade")).toString().trimmed());
-    idTipoSWOT = Campo(QStringLiteral("idTipoSWOT")).toInt();
-    idObjetivo = Campo(QStringLiteral("idObjetivo")).toInt();
-    idSWOT = Campo(QStringLiteral("idSWOT")).toInt();
-    chbFlAprovado->setChecked(Campo(QStringLiteral("flAprovado")).toBool());
-    lblUsuarioCadatroEData->setText(
-        PontoSWOT::TextoCadastro(Campo(QStringLiteral("nmUsuario")).toString(), Campo(QStringLiteral("dtRegistro"))));
+    MostraPonto([this](const QString &coluna) { return Campo(coluna); });
     Campos::SelecionaChave(CmbTipoSWOT, idTipoSWOT);
     Campos::SelecionaChave(CmbObjetivo, idObjetivo);
     Campos::SelecionaChave(CmbSWOT, idSWOT);
@@ -251,22 +169,11 @@ void TfrmCadPontoSWOT::tbtIncluiClick()
 
 void TfrmCadPontoSWOT::tbtGravaClick()
 {
-    const struct {
-        QComboBox *lista;
-        const char *mensagem;
-    } exigidas[] = {
-        {CmbTipoSWOT, "É obrigatório a escolha de um Tipo SWOT!"},
-        {CmbObjetivo, "É obrigatório a escolha de um Objetivo!"},
-        {CmbSWOT, "É obrigatório a escolha de um SWOT!"},
-    };
-    for (const auto &e : exigidas) {
-        if (e.lista->currentIndex() > 0)
-            continue;
-        Sessao().MSG_OK(QString::fromUtf8(e.mensagem), true);
-        pgcDados->setCurrentIndex(0);
-        e.lista->setFocus();
+    if (!ExigeEscolhas({{CmbTipoSWOT, QStringLiteral("É obrigatório a escolha de um Tipo SWOT!")},
+                        {CmbObjetivo, QStringLiteral("É obrigatório a escolha de um Objetivo!")},
+                        {CmbSWOT, QStringLiteral("É obrigatório a escolha de um SWOT!")}},
+                       [this] { pgcDados->setCurrentIndex(0); }))
         return;
-    }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }
 

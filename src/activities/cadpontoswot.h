@@ -1,37 +1,23 @@
 #pragma once
+#include "activities/pontoswot.h"
+#include "ui/cadporchave.h"
 #include "ui/cadspmestredetalhe.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
 // "Cadastro de Ponto SWOT": every point of every analysis, with the detail
 // page "Filiais" where the point's branches are ticked and saved with
 // "&Gravar" (replaced as a whole in one transaction).
-class TfrmCadPontoSWOT : public TfrmCad_SPMestreDetalhe {
+class TfrmCadPontoSWOT : public TCadPorChave<TfrmCad_SPMestreDetalhe>, public PontoSWOT::TCampos {
     Q_OBJECT
 public:
     explicit TfrmCadPontoSWOT(QWidget *parent = nullptr);
 
-    // Keys to preselect.
-    int idTipoSWOT = 0;
-    int idObjetivo = 0;
-    int idSWOT = 0;
-    int idFilial = 0;
-
-    // Page "Ponto SWOT"
-    QLineEdit *edtDsPonto = nullptr;
-    QPlainTextEdit *mmoDsJustificativa = nullptr;
-    QPlainTextEdit *mmoDsEspecificidade = nullptr;
-    QComboBox *CmbTipoSWOT = nullptr;
-    QComboBox *CmbObjetivo = nullptr;
+    // Page "Ponto SWOT": the point's fields (PontoSWOT::TCampos) and its analysis.
     QComboBox *CmbSWOT = nullptr;
-    QCheckBox *chbFlAprovado = nullptr;
-    QLabel *lblUsuarioCadatroEData = nullptr;
 
     // Page "Filiais"
     QWidget *tbsFiliais = nullptr;
@@ -51,15 +37,11 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
 
 private:
     void montaPaginaPonto();
     void montaPaginaFiliais();
-    void preencheParametros(TProcedimento &sp);
 };

@@ -9,6 +9,7 @@
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
+#include "ui/pecasformulario.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -22,27 +23,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-namespace {
-
-void monta(QComboBox *cbb, const QString &primeiro, const QString &sql, const QString &chave, const QString &texto,
-           int escolhida)
-{
-    TConsulta q(sql);
-    Sessao().MontaCbb(primeiro, chave, texto, cbb, q);
-    if (escolhida >= 1)
-        Campos::SelecionaChave(cbb, escolhida);
-    if (cbb->currentIndex() < 0)
-        cbb->setCurrentIndex(0);
-}
-
-} // namespace
-
-TfrmCadSWOT::TfrmCadSWOT(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+TfrmCadSWOT::TfrmCadSWOT(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de SWOT"));
     LocalizarPor({QStringLiteral("SWOT"), QStringLiteral("Regional"), QStringLiteral("Empresa")});
     DefineProcedimentos(QStringLiteral("vltSWOT"));
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idSWOT"), TProcedimento::EntradaSaida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("dsSWOT"), QMetaType::QString, QVariant())
             .param(QStringLiteral("dtInicio"), QMetaType::QDateTime, QVariant())
             .param(QStringLiteral("dtFim"), QMetaType::QDateTime, QVariant())
@@ -50,12 +36,7 @@ TfrmCadSWOT::TfrmCadSWOT(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
             .param(QStringLiteral("idEmpresa"), QMetaType::Int, QVariant())
             .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, QVariant())
             .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, QVariant());
-    };
-    SPI->param(QStringLiteral("idSWOT"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idSWOT"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idSWOT"), QMetaType::Int, QVariant());
+    });
 
     montaPaginaSWOT();
     QtdAbasFixas = 1;
@@ -113,11 +94,7 @@ void TfrmCadSWOT::montaPaginaPontos()
 {
     tbsPontos = AdicionaPagina(QStringLiteral("tbsPontos"), QStringLiteral("Pontos"));
     QWidget *p = tbsPontos;
-    auto *titulo = new QLabel(QStringLiteral("Pontos do SWOT:"), p);
-    QFont f = titulo->font();
-    f.setPixelSize(15);
-    titulo->setFont(f);
-    titulo->setStyleSheet(QStringLiteral("color: rgb(0, 96, 191);"));
+    QLabel *titulo = TituloPagina(QStringLiteral("Pontos do SWOT:"), p);
     lsvPontoSWOT = new QTreeWidget(p);
     lsvPontoSWOT->setObjectName(QStringLiteral("lsvPontoSWOT"));
     lsvPontoSWOT->setRootIsDecorated(false);
@@ -184,10 +161,10 @@ void TfrmCadSWOT::MontaQry(bool PreencherCampos)
 
 void TfrmCadSWOT::RetornaDados()
 {
-    monta(CmbRegional, QStringLiteral(" -- SELECIONE A REGIONAL -- "),
+    MontaEscolha(CmbRegional, QStringLiteral(" -- SELECIONE A REGIONAL -- "),
           QStringLiteral("SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional"),
           QStringLiteral("idRegional"), QStringLiteral("nmRegional"), idRegional);
-    monta(CmbEmpresa, QStringLiteral(" -- SELECIONE A EMPRESA -- "),
+    MontaEscolha(CmbEmpresa, QStringLiteral(" -- SELECIONE A EMPRESA -- "),
           QStringLiteral("SELECT idEmpresa, nmRazaoSocial FROM tbgEmpresa WITH (NOLOCK) ORDER BY nmRazaoSocial"),
           QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"), idEmpresa);
 }
@@ -202,7 +179,7 @@ void TfrmCadSWOT::SetVisible()
     AdicionaColuna(QStringLiteral("Empresa"), QStringLiteral("Empresa"), 220);
 }
 
-void TfrmCadSWOT::preencheParametros(TProcedimento &sp)
+void TfrmCadSWOT::PreencheParametros(TProcedimento &sp)
 {
     TGeral &s = Sessao();
     sp.param(QStringLiteral("dsSWOT"), QMetaType::QString, edtDsSWOT->text())
@@ -212,27 +189,6 @@ void TfrmCadSWOT::preencheParametros(TProcedimento &sp)
         .param(QStringLiteral("idEmpresa"), QMetaType::Int, Campos::ChaveEscolhida(CmbEmpresa))
         .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario);
-}
-
-void TfrmCadSWOT::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadSWOT::SetUpdate()
-{
-    SPU->param(QStringLiteral("idSWOT"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadSWOT::SetDelete()
-{
-    SPD->param(QStringLiteral("idSWOT"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadSWOT::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idSWOT")).toInt();
 }
 
 void TfrmCadSWOT::SetFields()
@@ -270,17 +226,9 @@ void TfrmCadSWOT::tbtIncluiClick()
 
 void TfrmCadSWOT::tbtGravaClick()
 {
-    TGeral &s = Sessao();
-    if (CmbRegional->currentIndex() <= 0) {
-        s.MSG_OK(QStringLiteral("É obrigatório a escolha de uma Regional!"), true);
-        CmbRegional->setFocus();
+    if (!ExigeEscolhas({{CmbRegional, QStringLiteral("É obrigatório a escolha de uma Regional!")},
+                        {CmbEmpresa, QStringLiteral("É obrigatório a escolha de uma Empresa!")}}))
         return;
-    }
-    if (CmbEmpresa->currentIndex() <= 0) {
-        s.MSG_OK(QStringLiteral("É obrigatório a escolha de uma Empresa!"), true);
-        CmbEmpresa->setFocus();
-        return;
-    }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/cadporchave.h"
 #include "ui/cadspmestredetalhe.h"
 
 class QComboBox;
@@ -11,7 +12,7 @@ class TDataEdit;
 // "Cadastro de SWOT": SWOT analyses (name, period, regional, company) and the
 // detail page "Pontos", whose points are added and changed in
 // TfrmEditaPontoSWOT and deleted here after a question.
-class TfrmCadSWOT : public TfrmCad_SPMestreDetalhe {
+class TfrmCadSWOT : public TCadPorChave<TfrmCad_SPMestreDetalhe> {
     Q_OBJECT
 public:
     explicit TfrmCadSWOT(QWidget *parent = nullptr);
@@ -49,10 +50,7 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -60,6 +58,5 @@ protected:
 private:
     void montaPaginaSWOT();
     void montaPaginaPontos();
-    void preencheParametros(TProcedimento &sp);
     void editaPonto(int idPontoSWOT);
 };

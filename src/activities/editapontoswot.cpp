@@ -8,6 +8,7 @@
 #include "data/geral.h"
 #include "data/procedimento.h"
 #include "ui/icones.h"
+#include "ui/pecasformulario.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -47,55 +48,18 @@ TfrmEditaPontoSWOT::TfrmEditaPontoSWOT(QWidget *parent) : TfrmSimples(parent)
 
     // Page "Ponto SWOT"
     QWidget *p = tbsPonto;
-    edtDsPonto = new QLineEdit(p);
-    edtDsPonto->setObjectName(QStringLiteral("edtDsPonto"));
-    edtDsPonto->setMaxLength(250);
-    mmoDsJustificativa = new QPlainTextEdit(p);
-    mmoDsJustificativa->setObjectName(QStringLiteral("mmoDsJustificativa"));
-    mmoDsEspecificidade = new QPlainTextEdit(p);
-    mmoDsEspecificidade->setObjectName(QStringLiteral("mmoDsEspecificidade"));
-    for (QPlainTextEdit *m : {mmoDsJustificativa, mmoDsEspecificidade})
-        m->setTabChangesFocus(true);
-    CmbTipoSWOT = new QComboBox(p);
-    CmbTipoSWOT->setObjectName(QStringLiteral("CmbTipoSWOT"));
-    CmbObjetivo = new QComboBox(p);
-    CmbObjetivo->setObjectName(QStringLiteral("CmbObjetivo"));
-    for (QComboBox *c : {CmbTipoSWOT, CmbObjetivo}) {
-        c->setMinimumContentsLength(28);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    }
+    CriaCamposPonto(p);
     edtSWOT = new QLineEdit(p);
     edtSWOT->setObjectName(QStringLiteral("edtSWOT"));
     edtSWOT->setReadOnly(true);
     edtSWOT->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(230, 230, 230); }"));
-    chbFlAprovado = new QCheckBox(QStringLiteral("Aprovado"), p);
-    chbFlAprovado->setObjectName(QStringLiteral("chbFlAprovado"));
-    lblUsuarioCadatroEData = new QLabel(p);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    QFont negrito = lblUsuarioCadatroEData->font();
-    negrito.setBold(true);
-    lblUsuarioCadatroEData->setFont(negrito);
+    QWidget::setTabOrder(CmbObjetivo, edtSWOT);
 
-    auto *grade = new QGridLayout(p);
-    grade->setContentsMargins(10, 10, 10, 10);
-    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment topo = Qt::AlignRight | Qt::AlignTop;
-    grade->addWidget(Rotulo(QStringLiteral("SWOT"), edtSWOT, p), 0, 0, direita);
+    QGridLayout *grade = DispoeCamposPonto(p, 1);
+    grade->addWidget(Rotulo(QStringLiteral("SWOT"), edtSWOT, p), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     grade->addWidget(edtSWOT, 0, 1, 1, 3);
-    grade->addWidget(Rotulo(QStringLiteral("Ponto"), edtDsPonto, p), 1, 0, direita);
-    grade->addWidget(edtDsPonto, 1, 1, 1, 3);
-    grade->addWidget(Rotulo(QStringLiteral("Justificativa"), mmoDsJustificativa, p), 2, 0, topo);
-    grade->addWidget(mmoDsJustificativa, 2, 1, 1, 3);
-    grade->addWidget(Rotulo(QStringLiteral("Especificidade"), mmoDsEspecificidade, p), 3, 0, topo);
-    grade->addWidget(mmoDsEspecificidade, 3, 1, 1, 3);
-    grade->addWidget(Rotulo(QStringLiteral("Tipo SWOT"), CmbTipoSWOT, p), 4, 0, direita);
-    grade->addWidget(CmbTipoSWOT, 4, 1);
-    grade->addWidget(Rotulo(QStringLiteral("Objetivo"), CmbObjetivo, p), 4, 2, direita);
-    grade->addWidget(CmbObjetivo, 4, 3);
     grade->addWidget(chbFlAprovado, 5, 1);
     grade->addWidget(lblUsuarioCadatroEData, 6, 0, 1, 4);
-    grade->setColumnStretch(1, 1);
-    grade->setColumnStretch(3, 1);
 
     // Page "Filiais"
     lsvPontoFilial = new QTreeWidget(tbsFiliais);
@@ -155,43 +119,16 @@ void TfrmEditaPontoSWOT::carregaPonto()
     q.abre();
     if (!q.proximo())
         return;
-    edtDsPonto->setText(q.valor(QStringLiteral("dsPonto")).toString().trimmed());
-    mmoDsJustificativa->setPlainText(q.valor(QStringLiteral("dsJustificativa")).toString().trimmed());
-    mmoDsEspecificidade->setPlainText(q.valor(QStringLiteral("dsEspecificidade")).toString().trimmed());
-    idTipoSWOT = q.valor(QStringLiteral("idTipoSWOT")).toInt();
-    idObjetivo = q.valor(QStringLiteral("idObjetivo")).toInt();
-    idSWOT = q.valor(QStringLiteral("idSWOT")).toInt();
-    chbFlAprovado->setChecked(q.valor(QStringLiteral("flAprovado")).toBool());
-    lblUsuarioCadatroEData->setText(
-        PontoSWOT::TextoCadastro(q.valor(QStringLiteral("nmUsuario")).toString(), q.valor(QStringLiteral("dtRegistro"))));
-}
-
-void TfrmEditaPontoSWOT::exigeEscolha(QComboBox *cbb, const QString &mensagem, bool &recusado)
-{
-    if (recusado || cbb->currentIndex() > 0)
-        return;
-    recusado = true;
-    Sessao().MSG_OK(mensagem, true);
-    pgcPonto->setCurrentWidget(tbsPonto);
-    cbb->setFocus();
+    MostraPonto([&q](const QString &coluna) { return q.valor(coluna); });
 }
 
 void TfrmEditaPontoSWOT::tbtSalvarClick()
 {
-    bool recusado = false;
-    exigeEscolha(CmbTipoSWOT, QStringLiteral("É obrigatório a escolha de um Tipo SWOT!"), recusado);
-    exigeEscolha(CmbObjetivo, QStringLiteral("É obrigatório a escolha de um Objetivo!"), recusado);
-    if (recusado)
+    if (!ExigeEscolhas({{CmbTipoSWOT, QStringLiteral("É obrigatório a escolha de um Tipo SWOT!")},
+                        {CmbObjetivo, QStringLiteral("É obrigatório a escolha de um Objetivo!")}},
+                       [this] { pgcPonto->setCurrentWidget(tbsPonto); }))
         return;
 
-    PontoSWOT::Dados d;
-    d.dsPonto = edtDsPonto->text();
-    d.dsJustificativa = mmoDsJustificativa->toPlainText();
-    d.dsEspecificidade = mmoDsEspecificidade->toPlainText();
-    d.idTipoSWOT = Campos::ChaveEscolhida(CmbTipoSWOT);
-    d.idObjetivo = Campos::ChaveEscolhida(CmbObjetivo);
-    d.idSWOT = idSWOT;
-    d.flAprovado = chbFlAprovado->isChecked();
     const QList<int> filiais = PontoSWOT::FiliaisMarcadas(lsvPontoFilial);
 
     // The point and its branches are stored together or not at all.
@@ -202,7 +139,7 @@ void TfrmEditaPontoSWOT::tbtSalvarClick()
         sp.param(QStringLiteral("idPontoSWOT"), QMetaType::Int, id > 0 ? QVariant(id) : QVariant(),
                  id > 0 ? TProcedimento::Entrada : TProcedimento::EntradaSaida);
         PontoSWOT::DeclaraParametros(sp);
-        PontoSWOT::PreencheParametros(sp, d);
+        ParametrosPonto(sp, idSWOT);
         sp.executaGravacao();
         if (id <= 0)
             id = sp.valor(QStringLiteral("idPontoSWOT")).toInt();

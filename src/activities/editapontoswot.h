@@ -1,12 +1,10 @@
 #pragma once
+#include "activities/pontoswot.h"
 #include "ui/simples.h"
 
 class QAction;
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
@@ -16,17 +14,13 @@ class QTreeWidget;
 // transaction: a refusal or error leaves nothing written, says why and keeps
 // the dialog open; on success the dialog closes with OK (idPontoSWOT then
 // holds the point's key). "&Cancelar" and Esc write nothing.
-class TfrmEditaPontoSWOT : public TfrmSimples {
+class TfrmEditaPontoSWOT : public TfrmSimples, public PontoSWOT::TCampos {
     Q_OBJECT
 public:
     explicit TfrmEditaPontoSWOT(QWidget *parent = nullptr);
 
-    // Set by the caller: the point (0 for a new one) and its analysis.
+    // Set by the caller: the point (0 for a new one) and its analysis (idSWOT).
     int idPontoSWOT = 0;
-    int idSWOT = 0;
-    int idTipoSWOT = 0;
-    int idObjetivo = 0;
-    int idFilial = 0;
 
     QToolBar *ToolBar1 = nullptr;
     QAction *tbtSalvar = nullptr;
@@ -35,14 +29,8 @@ public:
     QWidget *tbsPonto = nullptr;
     QWidget *tbsFiliais = nullptr;
 
-    QLineEdit *edtDsPonto = nullptr;
-    QPlainTextEdit *mmoDsJustificativa = nullptr;
-    QPlainTextEdit *mmoDsEspecificidade = nullptr;
-    QComboBox *CmbTipoSWOT = nullptr;
-    QComboBox *CmbObjetivo = nullptr;
+    // Page "Ponto SWOT": the point's fields (PontoSWOT::TCampos) and the analysis' name.
     QLineEdit *edtSWOT = nullptr;
-    QCheckBox *chbFlAprovado = nullptr;
-    QLabel *lblUsuarioCadatroEData = nullptr;
 
     QTreeWidget *lsvPontoFilial = nullptr;
     QCheckBox *chkExibirTodas = nullptr;
@@ -56,5 +44,4 @@ protected:
 
 private:
     void carregaPonto();
-    void exigeEscolha(QComboBox *cbb, const QString &mensagem, bool &recusado);
 };

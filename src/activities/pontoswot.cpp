@@ -5,30 +5,25 @@
 #include "data/geral.h"
 #include "data/procedimento.h"
 #include "data/vinculos.h"
+#include "ui/pecasformulario.h"
+#include "ui/simples.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace PontoSWOT {
 
 namespace {
-
-void monta(QComboBox *cbb, const QString &primeiro, const QString &sql, const QString &chave, const QString &texto,
-           int escolhida)
-{
-    TConsulta q(sql);
-    const QSignalBlocker b(cbb);
-    Sessao().MontaCbb(primeiro, chave, texto, cbb, q);
-    if (escolhida >= 1)
-        Campos::SelecionaChave(cbb, escolhida);
-    if (cbb->currentIndex() < 0)
-        cbb->setCurrentIndex(0);
-}
 
 // On receiving the focus the first row becomes current and selected.
 class TFocoPrimeiraLinha : public QObject {
@@ -49,23 +44,102 @@ public:
 
 } // namespace
 
+void TCampos::CriaCamposPonto(QWidget *pagina)
+{
+    edtDsPonto = new QLineEdit(pagina);
+    edtDsPonto->setObjectName(QStringLiteral("edtDsPonto"));
+    edtDsPonto->setMaxLength(250);
+    mmoDsJustificativa = new QPlainTextEdit(pagina);
+    mmoDsJustificativa->setObjectName(QStringLiteral("mmoDsJustificativa"));
+    mmoDsEspecificidade = new QPlainTextEdit(pagina);
+    mmoDsEspecificidade->setObjectName(QStringLiteral("mmoDsEspecificidade"));
+    for (QPlainTextEdit *m : {mmoDsJustificativa, mmoDsEspecificidade})
+        m->setTabChangesFocus(true);
+    CmbTipoSWOT = NovaLista(pagina, QStringLiteral("CmbTipoSWOT"));
+    CmbObjetivo = NovaLista(pagina, QStringLiteral("CmbObjetivo"));
+    chbFlAprovado = new QCheckBox(QStringLiteral("Aprovado"), pagina);
+    chbFlAprovado->setObjectName(QStringLiteral("chbFlAprovado"));
+    lblUsuarioCadatroEData = new QLabel(pagina);
+    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
+    QFont negrito = lblUsuarioCadatroEData->font();
+    negrito.setBold(true);
+    lblUsuarioCadatroEData->setFont(negrito);
+}
+
+QComboBox *TCampos::NovaLista(QWidget *pagina, const QString &nome)
+{
+    auto *c = new QComboBox(pagina);
+    c->setObjectName(nome);
+    c->setMinimumContentsLength(28);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QGridLayout *TCampos::DispoeCamposPonto(QWidget *pagina, int linha)
+{
+    auto *grade = new QGridLayout(pagina);
+    grade->setContentsMargins(10, 10, 10, 10);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment topo = Qt::AlignRight | Qt::AlignTop;
+    grade->addWidget(Rotulo(QStringLiteral("Ponto"), edtDsPonto, pagina), linha, 0, direita);
+    grade->addWidget(edtDsPonto, linha, 1, 1, 3);
+    grade->addWidget(Rotulo(QStringLiteral("Justificativa"), mmoDsJustificativa, pagina), linha + 1, 0, topo);
+    grade->addWidget(mmoDsJustificativa, linha + 1, 1, 1, 3);
+    grade->addWidget(Rotulo(QStringLiteral("Especificidade"), mmoDsEspecificidade, pagina), linha + 2, 0, topo);
+    grade->addWidget(mmoDsEspecificidade, linha + 2, 1, 1, 3);
+    grade->addWidget(Rotulo(QStringLiteral("Tipo SWOT"), CmbTipoSWOT, pagina), linha + 3, 0, direita);
+    grade->addWidget(CmbTipoSWOT, linha + 3, 1);
+    grade->addWidget(Rotulo(QStringLiteral("Objetivo"), CmbObjetivo, pagina), linha + 3, 2, direita);
+    grade->addWidget(CmbObjetivo, linha + 3, 3);
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+    return grade;
+}
+
+void TCampos::MostraPonto(const std::function<QVariant(const QString &)> &campo)
+{
+    edtDsPonto->setText(campo(QStringLiteral("dsPonto")).toString().trimmed());
+    mmoDsJustificativa->setPlainText(campo(QStringLiteral("dsJustificativa")).toString().trimmed());
+    mmoDsEspecificidade->setPlainText(campo(QStringLiteral("dsEspecificidade")).toString().trimmed());
+    idTipoSWOT = campo(QStringLiteral("idTipoSWOT")).toInt();
+    idObjetivo = campo(QStringLiteral("idObjetivo")).toInt();
+    idSWOT = campo(QStringLiteral("idSWOT")).toInt();
+    chbFlAprovado->setChecked(campo(QStringLiteral("flAprovado")).toBool());
+    lblUsuarioCadatroEData->setText(
+        TextoCadastro(campo(QStringLiteral("nmUsuario")).toString(), campo(QStringLiteral("dtRegistro"))));
+}
+
+void TCampos::ParametrosPonto(TProcedimento &sp, int idAnalise) const
+{
+    TGeral &s = Sessao();
+    sp.param(QStringLiteral("dsPonto"), QMetaType::QString, edtDsPonto->text())
+        .param(QStringLiteral("dsJustificativa"), QMetaType::QString, mmoDsJustificativa->toPlainText())
+        .param(QStringLiteral("dsEspecificidade"), QMetaType::QString, mmoDsEspecificidade->toPlainText())
+        .param(QStringLiteral("idTipoSWOT"), QMetaType::Int, Campos::ChaveEscolhida(CmbTipoSWOT))
+        .param(QStringLiteral("idObjetivo"), QMetaType::Int, Campos::ChaveEscolhida(CmbObjetivo))
+        .param(QStringLiteral("idSWOT"), QMetaType::Int, idAnalise)
+        .param(QStringLiteral("flAprovado"), QMetaType::Bool, chbFlAprovado->isChecked())
+        .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
+        .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario);
+}
+
 void MontaTipos(QComboBox *cbb, int chave)
 {
-    monta(cbb, QStringLiteral(" -- SELECIONE O TIPO SWOT -- "),
+    MontaEscolha(cbb, QStringLiteral(" -- SELECIONE O TIPO SWOT -- "),
           QStringLiteral("SELECT idTipoSWOT, nmTipo FROM vltTipoSWOT WITH (NOLOCK) ORDER BY nmTipo"),
           QStringLiteral("idTipoSWOT"), QStringLiteral("nmTipo"), chave);
 }
 
 void MontaObjetivos(QComboBox *cbb, int chave)
 {
-    monta(cbb, QStringLiteral(" -- SELECIONE O OBJETIVO -- "),
+    MontaEscolha(cbb, QStringLiteral(" -- SELECIONE O OBJETIVO -- "),
           QStringLiteral("SELECT idObjetivo, nmObjetivo FROM vltObjetivo WITH (NOLOCK) ORDER BY nmObjetivo"),
           QStringLiteral("idObjetivo"), QStringLiteral("nmObjetivo"), chave);
 }
 
 void MontaAnalises(QComboBox *cbb, int chave)
 {
-    monta(cbb, QStringLiteral(" -- SELECIONE O SWOT -- "),
+    MontaEscolha(cbb, QStringLiteral(" -- SELECIONE O SWOT -- "),
           QStringLiteral("SELECT idSWOT, dsSWOT FROM vltSWOT WITH (NOLOCK) ORDER BY dsSWOT"),
           QStringLiteral("idSWOT"), QStringLiteral("dsSWOT"), chave);
 }
@@ -81,20 +155,6 @@ void DeclaraParametros(TProcedimento &sp)
         .param(QStringLiteral("flAprovado"), QMetaType::Bool, QVariant())
         .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, QVariant())
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, QVariant());
-}
-
-void PreencheParametros(TProcedimento &sp, const Dados &d)
-{
-    TGeral &s = Sessao();
-    sp.param(QStringLiteral("dsPonto"), QMetaType::QString, d.dsPonto)
-        .param(QStringLiteral("dsJustificativa"), QMetaType::QString, d.dsJustificativa)
-        .param(QStringLiteral("dsEspecificidade"), QMetaType::QString, d.dsEspecificidade)
-        .param(QStringLiteral("idTipoSWOT"), QMetaType::Int, d.idTipoSWOT)
-        .param(QStringLiteral("idObjetivo"), QMetaType::Int, d.idObjetivo)
-        .param(QStringLiteral("idSWOT"), QMetaType::Int, d.idSWOT)
-        .param(QStringLiteral("flAprovado"), QMetaType::Bool, d.flAprovado)
-        .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
-        .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario);
 }
 
 QString TextoCadastro(const QString &nmUsuario, const QVariant &dtRegistro)

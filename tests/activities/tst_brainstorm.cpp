@@ -2,6 +2,7 @@
 // without a user, the brainstorm picked in its own register, and a branch
 // deactivated since.
 #include "ambiente.h"
+#include "registros.h"
 
 #include "activities/cadbrainstorm.h"
 #include "activities/cadpontobrainstorm.h"
@@ -19,28 +20,6 @@
 
 namespace {
 
-template<typename T>
-T *abre()
-{
-    auto *f = new T;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    f->show();
-    return f;
-}
-
-template<typename T>
-bool mostra(T *f, const QString &chave, int id)
-{
-    for (int i = 0; i < f->dbg->linhas(); ++i)
-        if (f->dbg->modelo()->valor(i, chave).toInt() == id) {
-            f->PGC->setCurrentWidget(f->tbsLista);
-            f->dbg->selecionaLinha(i);
-            f->PGC->setCurrentWidget(f->tbsDados);
-            return f->ChaveID == id;
-        }
-    return false;
-}
-
 QStringList coluna(const TGradeDados *g, int c)
 {
     QStringList l;
@@ -56,12 +35,7 @@ Q_DECLARE_METATYPE(std::function<void(TfrmCad_SP *)>)
 class TstBrainStorm : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_amb = std::make_unique<TAmbienteTeste>();
-        m_amb->logaComo(QStringLiteral("admin"));
-        m_amb->sessao().relogio().fixa(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5)));
-    }
+    void init() { m_amb = ambienteDoAdmin(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5))); }
     void cleanup() { m_amb.reset(); }
 
     // Each register refuses to save without its required fields, says which

@@ -2,6 +2,7 @@
 // auditing user, the files on the web server stand-in) and the command
 // register.
 #include "ambiente.h"
+#include "registros.h"
 #include "servidorweb.h"
 
 #include "activities/cadcomandoindicador.h"
@@ -27,34 +28,16 @@
 
 namespace {
 
-template<typename T>
-T *abre()
-{
-    auto *f = new T;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    f->show();
-    return f;
-}
-
 // Selects the list row of an indicator and shows it on the data tab.
 template<typename T>
 bool mostra(T *f, int id)
 {
-    for (int i = 0; i < f->dbg->linhas(); ++i)
-        if (f->dbg->modelo()->valor(i, QStringLiteral("idIndicador")).toInt() == id) {
-            f->PGC->setCurrentWidget(f->tbsLista);
-            f->dbg->selecionaLinha(i);
-            f->PGC->setCurrentWidget(f->tbsDados);
-            return f->ChaveID == id;
-        }
-    return false;
+    return mostra(f, QStringLiteral("idIndicador"), id);
 }
 
 void escolheTipo(TfrmCadIndicador *f, int tipo)
 {
-    for (int i = 0; i < f->CmbTipoIndicador->count(); ++i)
-        if (f->CmbTipoIndicador->itemData(i).toInt() == tipo)
-            f->CmbTipoIndicador->setCurrentIndex(i);
+    escolhe(f->CmbTipoIndicador, tipo);
 }
 
 } // namespace
@@ -62,11 +45,7 @@ void escolheTipo(TfrmCadIndicador *f, int tipo)
 class TstIndicador : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_amb = std::make_unique<TAmbienteTeste>();
-        m_amb->logaComo(QStringLiteral("admin"));
-    }
+    void init() { m_amb = ambienteDoAdmin(); }
     void cleanup() { m_amb.reset(); }
 
     // The six windows open from the main window's menu names, in its area.

@@ -2,6 +2,7 @@
 // writes the point and its branches together or not at all, refused writes
 // are told, and the registers' required choices.
 #include "ambiente.h"
+#include "registros.h"
 
 #include "activities/cadpontoswot.h"
 #include "activities/cadswot.h"
@@ -20,35 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-template<typename T>
-T *abre()
-{
-    auto *f = new T;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    f->show();
-    return f;
-}
-
-template<typename T>
-bool mostra(T *f, const QString &chave, int id)
-{
-    for (int i = 0; i < f->dbg->linhas(); ++i)
-        if (f->dbg->modelo()->valor(i, chave).toInt() == id) {
-            f->PGC->setCurrentWidget(f->tbsLista);
-            f->dbg->selecionaLinha(i);
-            f->PGC->setCurrentWidget(f->tbsDados);
-            return f->ChaveID == id;
-        }
-    return false;
-}
-
-void escolhe(QComboBox *cbb, int chave)
-{
-    for (int i = 0; i < cbb->count(); ++i)
-        if (cbb->itemData(i).toInt() == chave)
-            cbb->setCurrentIndex(i);
-}
 
 // The branch list: "name" of each row, "*" in front when ticked.
 QStringList filiais(const QTreeWidget *lista)
@@ -73,12 +45,7 @@ void marca(QTreeWidget *lista, const QString &nome, bool marcado)
 class TstSWOT : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_amb = std::make_unique<TAmbienteTeste>();
-        m_amb->logaComo(QStringLiteral("admin"));
-        m_amb->sessao().relogio().fixa(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5)));
-    }
+    void init() { m_amb = ambienteDoAdmin(QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5))); }
     void cleanup() { m_amb.reset(); }
 
     void pontoEFiliaisJuntosOuNada()

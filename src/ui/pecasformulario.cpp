@@ -1,0 +1,57 @@
+#include "ui/pecasformulario.h"
+
+#include "data/consulta.h"
+#include "data/geral.h"
+#include "ui/localizausuario.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+QLabel *TituloPagina(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setPixelSize(15);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: rgb(0, 96, 191);"));
+    return l;
+}
+
+void MontaEscolha(QComboBox *cbb, const QString &primeiro, const QString &sql, const QString &chave,
+                  const QString &texto, int escolhida)
+{
+    TConsulta q(sql);
+    const QSignalBlocker b(cbb);
+    Sessao().MontaCbb(primeiro, chave, texto, cbb, q);
+    if (escolhida >= 1)
+        cbb->setCurrentIndex(TGeral::CbbIndiceDoObjeto(cbb, escolhida));
+    if (cbb->currentIndex() < 0)
+        cbb->setCurrentIndex(0);
+}
+
+bool ExigeEscolhas(std::initializer_list<TEscolhaExigida> exigidas, const std::function<void()> &mostraPagina)
+{
+    for (const TEscolhaExigida &e : exigidas) {
+        if (e.lista->currentIndex() > 0)
+            continue;
+        Sessao().MSG_OK(e.mensagem, true);
+        if (mostraPagina)
+            mostraPagina();
+        e.lista->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool EscolheUsuario(QWidget *janela, int &idUsuario, QLineEdit *campo)
+{
+    int id = 0;
+    QString nome;
+    if (!TfrmLocalizaUsuario::Localiza(id, nome, janela))
+        return false;
+    idUsuario = id;
+    campo->setText(nome.trimmed());
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Small pieces of the program's forms and dialogs.
+
+// The blue title over a page's list (15 pixels, rgb(0, 96, 191)).
+QLabel *TituloPagina(const QString &texto, QWidget *pai);
+
+// A lookup list filled by `sql` (key column `chave`, text column `texto`)
+// after the placeholder entry `primeiro` (key 0), with the entry of
+// `escolhida` chosen when it is at least 1 and listed, else the placeholder.
+// No signal of the list is sent while it is filled.
+void MontaEscolha(QComboBox *cbb, const QString &primeiro, const QString &sql, const QString &chave,
+                  const QString &texto, int escolhida);
+
+// Lists that must have an entry chosen past their placeholder (index above 0).
+struct TEscolhaExigida {
+    QComboBox *lista;
+    QString mensagem;
+};
+// True when every list has one. Otherwise, for the first that has not: its
+// message shown as an error, `mostraPagina` (when given) to bring its page
+// forward, the focus on the list; false.
+bool ExigeEscolhas(std::initializer_list<TEscolhaExigida> exigidas, const std::function<void()> &mostraPagina = {});
+
+// The user finder over `janela`: a user chosen there becomes `idUsuario`,
+// with the name in `campo`; cancelled, nothing changes (false).
+bool EscolheUsuario(QWidget *janela, int &idUsuario, QLineEdit *campo);
