@@ -12,6 +12,7 @@
 #include "ui/gradedados.h"
 #include "ui/icones.h"
 #include "ui/listavinculos.h"
+#include "ui/pecasformulario.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -233,7 +234,7 @@ QWidget *TfrmCadAtividade::montaPaginaVinculos(const QString &nome, const QStrin
     vermelho.setColor(QPalette::WindowText, QColor(255, 0, 0));
     nota->setPalette(vermelho);
     auto *raiz = new QVBoxLayout(p);
-    raiz->addWidget(Campos::TituloDePagina(textoTitulo, p));
+    raiz->addWidget(TituloPagina(textoTitulo, p));
     raiz->addWidget(lista, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addWidget(exibir);

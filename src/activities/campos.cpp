@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpressionValidator>
@@ -104,18 +103,6 @@ void SelecionaChave(QComboBox *cbb, int chave)
 int ChaveEscolhida(const QComboBox *cbb)
 {
     return cbb->currentIndex() <= 0 ? 0 : TGeral::CbbChave(cbb);
-}
-
-QLabel *TituloDePagina(const QString &texto, QWidget *pagina)
-{
-    auto *l = new QLabel(texto, pagina);
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    QPalette cores = l->palette();
-    cores.setColor(QPalette::WindowText, QColor(0, 96, 191));
-    l->setPalette(cores);
-    return l;
 }
 
 QVariantMap PosicaoDoSeletor(QWidget *janela)

@@ -4,7 +4,6 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -37,9 +36,6 @@ TCampoBusca CampoBusca(QWidget *pai, const QString &nome);
 void SelecionaChave(QComboBox *cbb, int chave);
 // The key of the entry chosen, 0 for the first entry or none.
 int ChaveEscolhida(const QComboBox *cbb);
-
-// Heading of a link page: 15-pixel type in blue (#0060BF).
-QLabel *TituloDePagina(const QString &texto, QWidget *pagina);
 
 // Where a picker opens ("esquerda"/"topo" for RegistroJanelas::abreDialogo):
 // 25 pixels right of the window's client origin, on screen.

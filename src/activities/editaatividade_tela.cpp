@@ -5,6 +5,7 @@
 #include "ui/dataedit.h"
 #include "ui/icones.h"
 #include "ui/listavinculos.h"
+#include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
 #include <QAction>
@@ -254,7 +255,7 @@ void TfrmEditaAtividade::montaPaginaFiliais()
     chbMarcarFiliais = new QCheckBox(QStringLiteral("&Marcar / Desmarcar todas"), p);
     chbMarcarFiliais->setObjectName(QStringLiteral("chbMarcarFiliais"));
     auto *raiz = new QVBoxLayout(p);
-    raiz->addWidget(Campos::TituloDePagina(QStringLiteral("Filiais:"), p));
+    raiz->addWidget(TituloPagina(QStringLiteral("Filiais:"), p));
     raiz->addWidget(lsvAtividadeFilial, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addWidget(chbExibirFiliais);
@@ -280,7 +281,7 @@ void TfrmEditaAtividade::montaPaginaIndicadores()
     chbMarcarIndicadores->setObjectName(QStringLiteral("chbMarcarIndicadores"));
     auto *raiz = new QVBoxLayout(p);
     auto *topo = new QHBoxLayout;
-    topo->addWidget(Campos::TituloDePagina(QStringLiteral("Indicadores:"), p));
+    topo->addWidget(TituloPagina(QStringLiteral("Indicadores:"), p));
     topo->addWidget(btnIndicadores);
     topo->addStretch();
     raiz->addLayout(topo);
@@ -317,7 +318,7 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
     btnTornarResponsavel = Botao(QStringLiteral("&Tornar Responsável"), QStringLiteral("btnTornarResponsavel"), p);
 
     auto *raiz = new QVBoxLayout(p);
-    raiz->addWidget(Campos::TituloDePagina(QStringLiteral("Filtro dos Usuários P/ Serem Incluídos nas Atividades"), p));
+    raiz->addWidget(TituloPagina(QStringLiteral("Filtro dos Usuários P/ Serem Incluídos nas Atividades"), p));
     raiz->addWidget(Rotulo(QStringLiteral("Filtro Por Nome do Usuário"), edtFiltro, p));
     auto *filtro = new QHBoxLayout;
     filtro->addWidget(btnLimpaFiltro);
@@ -325,7 +326,7 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
     filtro->addWidget(btnFiltra);
     raiz->addLayout(filtro);
     raiz->addWidget(lsvUsuariosPendentes, 1);
-    raiz->addWidget(Campos::TituloDePagina(QStringLiteral("Usuários Definidos na Atividade"), p));
+    raiz->addWidget(TituloPagina(QStringLiteral("Usuários Definidos na Atividade"), p));
     raiz->addWidget(lsvAtividadeUsuario, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addStretch();
@@ -341,7 +342,7 @@ void TfrmEditaAtividade::montaPaginaCheckList()
     lvCheckList = listaVinculos(p, QStringLiteral("lvCheckList"), {QStringLiteral("Nomenclatura")}, {}, false);
     auto *raiz = new QVBoxLayout(p);
     auto *topo = new QHBoxLayout;
-    topo->addWidget(Campos::TituloDePagina(QStringLiteral("Check Lista"), p));
+    topo->addWidget(TituloPagina(QStringLiteral("Check Lista"), p));
     topo->addStretch();
     topo->addWidget(btnAdicionarItem);
     topo->addWidget(btnRemoverItem);

@@ -7,6 +7,7 @@
 #include "ui/maiusculas.h"
 #include "ui/paginaanexos.h"
 
+#include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
 #include <QBoxLayout>
@@ -27,17 +28,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Heading of a detail page: 15-pixel type in the register's blue.
-QLabel *titulo(const QString &texto, QWidget *pagina)
-{
-    auto *l = new QLabel(texto, pagina);
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: rgb(0, 96, 191);"));
-    return l;
-}
 
 // Information labels stay as legible on the read-only page as elsewhere.
 void legivelDesabilitado(QLabel *l)
@@ -213,7 +203,7 @@ void TfrmCadObjetivo::montaPaginaIndicadores()
 
     auto *raiz = new QVBoxLayout(p);
     raiz->setContentsMargins(10, 10, 10, 10);
-    raiz->addWidget(titulo(QStringLiteral("Indicadores:"), p));
+    raiz->addWidget(TituloPagina(QStringLiteral("Indicadores:"), p));
     raiz->addWidget(lsvObjetivoIndicador, 1);
     auto *baixo = new QHBoxLayout;
     baixo->addWidget(chkExibirTodos);

@@ -5,6 +5,7 @@
 
 #include "ui/dataedit.h"
 
+#include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
 #include <QBoxLayout>
@@ -33,17 +34,6 @@ void negrito(QWidget *w)
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
-}
-
-// Heading of a detail page: 15-pixel type in the register's blue.
-QLabel *titulo(const QString &texto, QWidget *pagina)
-{
-    auto *l = new QLabel(texto, pagina);
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: rgb(0, 96, 191);"));
-    return l;
 }
 
 // A printer, drawn at the toolbar's icon size.
@@ -206,7 +196,7 @@ void TfrmCadPlanejamento::montaPaginasDetalhe()
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(10, 10, 10, 10);
         l->setSpacing(6);
-        l->addWidget(titulo(pg.cabecalho, w));
+        l->addWidget(TituloPagina(pg.cabecalho, w));
         *pg.membro = w;
         (this->*pg.monta)(w, l);
     }
