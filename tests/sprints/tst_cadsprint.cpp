@@ -65,6 +65,16 @@ void seleciona(QTreeWidget *l, const QString &numero)
     QFAIL(qPrintable(QStringLiteral("protocolo %1 não listado").arg(numero)));
 }
 
+// The sprint fixture with protocols in sprint 901: 9001 without responsible
+// (priority 1), 9002 and 9003 of paulo (priorities 2 and 1).
+void TresProtocolos(TAmbienteTeste &amb)
+{
+    FixtureSprint(amb);
+    PoeNoSprint(amb, 9001, 901, 0, 1);
+    PoeNoSprint(amb, 9002, 901, 3, 2);
+    PoeNoSprint(amb, 9003, 901, 3, 1);
+}
+
 int prioridade(TAmbienteTeste &amb, int idProtocolo)
 {
     return amb.valor(QStringLiteral("SELECT nrPrioridade FROM proProtocoloSprint WHERE idSprint = 901 AND idProtocolo = %1")
@@ -139,10 +149,7 @@ private slots:
     {
         TAmbienteTeste amb;
         amb.logaComo(QStringLiteral("admin"));
-        FixtureSprint(amb);
-        PoeNoSprint(amb, 9001, 901, 0, 1);
-        PoeNoSprint(amb, 9002, 901, 3, 2);
-        PoeNoSprint(amb, 9003, 901, 3, 1);
+        TresProtocolos(amb);
         PoeNoSprint(amb, 9004, 901, 4, 1);
         auto *f = abre();
         mostraProtocolos(f);
@@ -345,10 +352,7 @@ private slots:
     {
         TAmbienteTeste amb;
         amb.logaComo(QStringLiteral("admin"));
-        FixtureSprint(amb);
-        PoeNoSprint(amb, 9001, 901, 0, 1);
-        PoeNoSprint(amb, 9002, 901, 3, 2);
-        PoeNoSprint(amb, 9003, 901, 3, 1);
+        TresProtocolos(amb);
         QTemporaryDir pasta;
         amb.sessao().Ini->defineValor(QStringLiteral("Exportacao"), QStringLiteral("Pasta"), pasta.path());
         auto *f = abre();
