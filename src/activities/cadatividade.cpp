@@ -57,7 +57,7 @@ void selecionaChave(QComboBox *cbb, int chave)
 
 } // namespace
 
-TfrmCadAtividade::TfrmCadAtividade(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+TfrmCadAtividade::TfrmCadAtividade(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Atividade"));
     defineTag(tbtInclui, cdInclui);
@@ -126,7 +126,7 @@ TfrmCadAtividade::TfrmCadAtividade(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
 
 void TfrmCadAtividade::declaraParametros()
 {
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idAtividade"), TProcedimento::EntradaSaida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("cdAtividade"), QMetaType::QString, QVariant())
             .param(QStringLiteral("nmAtividade"), QMetaType::QString, QVariant())
             .param(QStringLiteral("dsAtividade"), QMetaType::QString, QVariant())
@@ -139,12 +139,7 @@ void TfrmCadAtividade::declaraParametros()
             .param(QStringLiteral("idStatusAtividade"), QMetaType::Int, QVariant())
             .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, QVariant())
             .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, QVariant());
-    };
-    SPI->param(QStringLiteral("idAtividade"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idAtividade"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idAtividade"), QMetaType::Int, QVariant());
+    });
 }
 
 void TfrmCadAtividade::montaPaginaAtividade()
@@ -306,7 +301,7 @@ void TfrmCadAtividade::SetVisible()
     AdicionaColuna(QStringLiteral("Dt. Registro"), QStringLiteral("Dt. Registro"), 70, TDateColumn);
 }
 
-void TfrmCadAtividade::preencheParametros(TProcedimento &sp)
+void TfrmCadAtividade::PreencheParametros(TProcedimento &sp)
 {
     auto chave = [](const QComboBox *cbb) { return TGeral::CbbChave(cbb); };
     sp.param(QStringLiteral("nmAtividade"), QMetaType::QString, edtNmAtividade->text())
@@ -320,27 +315,6 @@ void TfrmCadAtividade::preencheParametros(TProcedimento &sp)
         .param(QStringLiteral("idStatusAtividade"), QMetaType::Int, chave(CmbStatusAtividade))
         .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, Sessao().DataServidor())
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, Sessao().idUsuario);
-}
-
-void TfrmCadAtividade::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadAtividade::SetUpdate()
-{
-    SPU->param(QStringLiteral("idAtividade"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadAtividade::SetDelete()
-{
-    SPD->param(QStringLiteral("idAtividade"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadAtividade::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idAtividade")).toInt();
 }
 
 void TfrmCadAtividade::SetFields()

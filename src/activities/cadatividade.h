@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/cadporchave.h"
 #include "ui/cadspmestredetalhe.h"
 
 class QCheckBox;
@@ -17,7 +18,7 @@ class TListaVinculos;
 // pages "Filiais", "Indicadores" and "Usuários" tick the activity's links,
 // each saved by its own "&Gravar" (a replace-all save in one transaction).
 // The objective list offers the objectives of the chosen plan only.
-class TfrmCadAtividade : public TfrmCad_SPMestreDetalhe {
+class TfrmCadAtividade : public TCadPorChave<TfrmCad_SPMestreDetalhe> {
     Q_OBJECT
 public:
     explicit TfrmCadAtividade(QWidget *parent = nullptr);
@@ -67,10 +68,7 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
     QString TabelaDoRegistro() const override { return QStringLiteral("vltAtividade"); }
@@ -82,7 +80,6 @@ private:
                                  const QString &textoExibir, QCheckBox *&marcar, const QString &textoMarcar,
                                  QPushButton *&gravar);
     void declaraParametros();
-    void preencheParametros(TProcedimento &sp);
     void paginaMostrada();
     bool chaveValida() const;
     void recusa(const QString &mensagem, QWidget *foco);

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-TfrmCadStatusAtividade::TfrmCadStatusAtividade(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadStatusAtividade::TfrmCadStatusAtividade(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Status da Atividade"));
     LocalizarPor({QStringLiteral("Status")});
@@ -16,7 +16,8 @@ TfrmCadStatusAtividade::TfrmCadStatusAtividade(QWidget *parent) : TfrmCad_SP(par
     chbFlAtividadeFim->setText(QStringLiteral("Atividade Fim"));
 
     DefineProcedimentos(QStringLiteral("vltStatusAtividade"));
-    SPI->param(QStringLiteral("idStatusAtividade"), QMetaType::Int, {}, TProcedimento::EntradaSaida);
+    // The data parameters take their types from the values given.
+    DefineChave(QStringLiteral("idStatusAtividade"), TProcedimento::EntradaSaida, [](TProcedimento &) {});
 }
 
 void TfrmCadStatusAtividade::MontaQry(bool PreencherCampos)
@@ -42,32 +43,11 @@ void TfrmCadStatusAtividade::SetVisible()
     AdicionaColuna(QStringLiteral("Atividade Fim"), QStringLiteral("Atividade Fim"), 100);
 }
 
-void TfrmCadStatusAtividade::parametros(TProcedimento &sp)
+void TfrmCadStatusAtividade::PreencheParametros(TProcedimento &sp)
 {
     sp.param(QStringLiteral("nmStatusAtividade"), edtNmStatusAtividade->text())
         .param(QStringLiteral("flAtividadeInicio"), chbFlAtividadeInicio->isChecked())
         .param(QStringLiteral("flAtividadeFim"), chbFlAtividadeFim->isChecked());
-}
-
-void TfrmCadStatusAtividade::SetInsert()
-{
-    parametros(*SPI);
-}
-
-void TfrmCadStatusAtividade::SetUpdate()
-{
-    SPU->param(QStringLiteral("idStatusAtividade"), ChaveID);
-    parametros(*SPU);
-}
-
-void TfrmCadStatusAtividade::SetDelete()
-{
-    SPD->param(QStringLiteral("idStatusAtividade"), ChaveID);
-}
-
-void TfrmCadStatusAtividade::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idStatusAtividade")).toInt();
 }
 
 void TfrmCadStatusAtividade::SetFields()

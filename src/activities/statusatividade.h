@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cadsp.h"
+#include "ui/cadporchave.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -7,7 +7,7 @@ class QLineEdit;
 // Register of the activity statuses (vltStatusAtividade). Opened from the
 // menu "Cadastro" > "Status de Atividade", and as a picker by the activity
 // screens. No operation codes on its toolbar.
-class TfrmCadStatusAtividade : public TfrmCad_SP {
+class TfrmCadStatusAtividade : public TCadPorChave<TfrmCad_SP> {
     Q_OBJECT
 public:
     explicit TfrmCadStatusAtividade(QWidget *parent = nullptr);
@@ -19,13 +19,7 @@ public:
 protected:
     void MontaQry(bool PreencherCampos) override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
-
-private:
-    void parametros(TProcedimento &sp);
 };

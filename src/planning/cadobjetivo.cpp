@@ -36,7 +36,7 @@ constexpr int PapelAcrescentado = Qt::UserRole + 1;
 
 } // namespace
 
-TfrmCadObjetivo::TfrmCadObjetivo(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+TfrmCadObjetivo::TfrmCadObjetivo(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Objetivos"));
     defineTag(tbtInclui, cdInclui);
@@ -68,7 +68,7 @@ bool TfrmCadObjetivo::FTPEmProcesso() const
 
 void TfrmCadObjetivo::declaraParametros()
 {
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idObjetivo"), TProcedimento::EntradaSaida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("cdObjetivo"), QMetaType::QString, QVariant())
             .param(QStringLiteral("nmObjetivo"), QMetaType::QString, QVariant())
             .param(QStringLiteral("dsObjetivo"), QMetaType::QString, QVariant())
@@ -80,12 +80,7 @@ void TfrmCadObjetivo::declaraParametros()
             .param(QStringLiteral("idEmpresa"), QMetaType::Int, QVariant())
             .param(QStringLiteral("idObjetivoSuperior"), QMetaType::Int, QVariant())
             .param(QStringLiteral("idUsuarioCadastro"), QMetaType::Int, QVariant());
-    };
-    SPI->param(QStringLiteral("idObjetivo"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idObjetivo"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idObjetivo"), QMetaType::Int, QVariant());
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -153,7 +148,7 @@ void TfrmCadObjetivo::SetVisible()
     AdicionaColuna(QStringLiteral("ObjetivoSuperior"), QStringLiteral("Objetivo Superior"), 220);
 }
 
-void TfrmCadObjetivo::preencheParametros(TProcedimento &sp)
+void TfrmCadObjetivo::PreencheParametros(TProcedimento &sp)
 {
     sp.param(QStringLiteral("nmObjetivo"), QMetaType::QString, edtNome->text())
         .param(QStringLiteral("cdObjetivo"), QMetaType::QString, edtCdObjetivo->text())
@@ -166,27 +161,6 @@ void TfrmCadObjetivo::preencheParametros(TProcedimento &sp)
         .param(QStringLiteral("idDepartamento"), QMetaType::Int, chaveOuNulo(cbbDepartamento))
         .param(QStringLiteral("idEmpresa"), QMetaType::Int, chaveOuNulo(cbbEmpresa))
         .param(QStringLiteral("idObjetivoSuperior"), QMetaType::Int, chaveOuNulo(cbbObjetivoSuperior));
-}
-
-void TfrmCadObjetivo::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadObjetivo::SetUpdate()
-{
-    SPU->param(QStringLiteral("idObjetivo"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadObjetivo::SetDelete()
-{
-    SPD->param(QStringLiteral("idObjetivo"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadObjetivo::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idObjetivo")).toInt();
 }
 
 // Selects the entry of a stored key; a key the list no longer offers (a

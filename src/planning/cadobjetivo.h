@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/cadporchave.h"
 #include "ui/cadspmestredetalhe.h"
 
 class QCheckBox;
@@ -25,7 +26,7 @@ class TPaginaAnexos;
 // While an attachment transfer runs (FTPEmProcesso) the toolbar, the tabs
 // (so the record cannot change under the transfer) and closing the window
 // are held back.
-class TfrmCadObjetivo : public TfrmCad_SPMestreDetalhe {
+class TfrmCadObjetivo : public TCadPorChave<TfrmCad_SPMestreDetalhe> {
     Q_OBJECT
 public:
     explicit TfrmCadObjetivo(QWidget *parent = nullptr);
@@ -98,10 +99,7 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
 
@@ -111,7 +109,6 @@ private:
     void montaPaginaAnexos();
     void montaOpcoes();
     void declaraParametros();
-    void preencheParametros(TProcedimento &sp);
     void paginaMostrada();
     void processamentoAlterado(bool emProcesso);
     bool recusaDuranteTransferencia();

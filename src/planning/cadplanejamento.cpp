@@ -32,7 +32,7 @@ QVariant chaveOuNulo(const QComboBox *cbb)
 
 } // namespace
 
-TfrmCadPlanejamento::TfrmCadPlanejamento(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+TfrmCadPlanejamento::TfrmCadPlanejamento(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Planejamento"));
     QtdAbasFixas = 1;
@@ -76,7 +76,7 @@ QString TfrmCadPlanejamento::FormataPercentual(const QVariant &valor)
 
 void TfrmCadPlanejamento::declaraParametros()
 {
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idPlanejamento"), TProcedimento::Saida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("nmPlanejamento"), QMetaType::QString, QVariant())
             .param(QStringLiteral("dsPlanejamento"), QMetaType::QString, QVariant())
             .param(QStringLiteral("dtInicio"), QMetaType::QDateTime, QVariant())
@@ -88,12 +88,7 @@ void TfrmCadPlanejamento::declaraParametros()
             .param(QStringLiteral("idEmpresa"), QMetaType::Int, QVariant())
             .param(QStringLiteral("flPlanoAcao"), QMetaType::Bool, QVariant())
             .param(QStringLiteral("idUsuarioGestor"), QMetaType::Int, QVariant());
-    };
-    SPI->param(QStringLiteral("idPlanejamento"), QMetaType::Int, QVariant(), TProcedimento::Saida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idPlanejamento"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idPlanejamento"), QMetaType::Int, QVariant());
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -187,7 +182,7 @@ void TfrmCadPlanejamento::SetVisible()
     AdicionaColuna(QStringLiteral("DtRegistroTela"), QStringLiteral("Dt. Registro"), m_larguras.at(4));
 }
 
-void TfrmCadPlanejamento::preencheParametros(TProcedimento &sp)
+void TfrmCadPlanejamento::PreencheParametros(TProcedimento &sp)
 {
     TGeral &s = Sessao();
     sp.param(QStringLiteral("nmPlanejamento"), QMetaType::QString, edtNmPlanejamento->text())
@@ -201,27 +196,6 @@ void TfrmCadPlanejamento::preencheParametros(TProcedimento &sp)
         .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario)
         .param(QStringLiteral("idUsuarioGestor"), QMetaType::Int, chaveOuNulo(cbbGestor));
-}
-
-void TfrmCadPlanejamento::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadPlanejamento::SetUpdate()
-{
-    SPU->param(QStringLiteral("idPlanejamento"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadPlanejamento::SetDelete()
-{
-    SPD->param(QStringLiteral("idPlanejamento"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadPlanejamento::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idPlanejamento")).toInt();
 }
 
 void TfrmCadPlanejamento::SetFields()

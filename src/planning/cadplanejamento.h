@@ -1,5 +1,6 @@
 #pragma once
 #include "planning/listaplanejamento.h"
+#include "ui/cadporchave.h"
 #include "ui/cadspmestredetalhe.h"
 
 #include <QFont>
@@ -26,7 +27,7 @@ class QVBoxLayout;
 // the plan and shows its activities per status in a pie chart; the pages
 // "Pontos", "Objetivos", "Atividades" and "Usuários Plan." hold the plan's
 // details.
-class TfrmCadPlanejamento : public TfrmCad_SPMestreDetalhe {
+class TfrmCadPlanejamento : public TCadPorChave<TfrmCad_SPMestreDetalhe> {
     Q_OBJECT
 public:
     explicit TfrmCadPlanejamento(QWidget *parent = nullptr);
@@ -188,10 +189,7 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
     void GravaComplementos() override;
@@ -210,7 +208,6 @@ private:
     void montaImprimir();
     void montaAtualLista();
     void declaraParametros();
-    void preencheParametros(TProcedimento &sp);
     void selecionaGestor(const QVariant &idUsuarioGestor);
     void garantePontoAcaoUnica(int idPlanejamento);
     void atualClicado();

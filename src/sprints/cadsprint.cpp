@@ -45,7 +45,7 @@ bool TItemProtocoloSprint::operator<(const QTreeWidgetItem &outro) const
     return QString::compare(text(c), outro.text(c), Qt::CaseInsensitive) < 0;
 }
 
-TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent), ListaDeCores(cores())
+TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TCadPorChave(parent), ListaDeCores(cores())
 {
     setWindowTitle(QStringLiteral("Cadastro de Sprint"));
     setObjectName(QStringLiteral("frmCadSprint"));
@@ -78,19 +78,14 @@ TfrmCadSprint::~TfrmCadSprint() = default;
 
 void TfrmCadSprint::declaraParametros()
 {
-    auto dados = [](TProcedimento &sp) {
+    DefineChave(QStringLiteral("idSprint"), TProcedimento::EntradaSaida, [](TProcedimento &sp) {
         sp.param(QStringLiteral("dtInicio"), QMetaType::QDateTime, QVariant())
             .param(QStringLiteral("dtFim"), QMetaType::QDateTime, QVariant())
             .param(QStringLiteral("dsSprint"), QMetaType::QString, QVariant())
             .param(QStringLiteral("idProductOwner"), QMetaType::Int, QVariant())
             .param(QStringLiteral("idUnidadeFilial"), QMetaType::Int, QVariant())
             .param(QStringLiteral("flAtivo"), QMetaType::Bool, QVariant());
-    };
-    SPI->param(QStringLiteral("idSprint"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
-    dados(*SPI);
-    SPU->param(QStringLiteral("idSprint"), QMetaType::Int, QVariant());
-    dados(*SPU);
-    SPD->param(QStringLiteral("idSprint"), QMetaType::Int, QVariant());
+    });
 }
 
 QColor TfrmCadSprint::CorDaLinha(const TproProtocoloSprint &r) const
@@ -227,7 +222,7 @@ void TfrmCadSprint::SetVisible()
     AdicionaColuna(QStringLiteral("nmProductOwner"), QStringLiteral("Product Owner"), 200);
 }
 
-void TfrmCadSprint::preencheParametros(TProcedimento &sp)
+void TfrmCadSprint::PreencheParametros(TProcedimento &sp)
 {
     // Dates as dates (checked before the save: valor() raises on a bad one).
     sp.param(QStringLiteral("dtInicio"), QMetaType::QDateTime, edtDtInicio->valor())
@@ -236,27 +231,6 @@ void TfrmCadSprint::preencheParametros(TProcedimento &sp)
         .param(QStringLiteral("idProductOwner"), QMetaType::Int, TGeral::CbbChave(cmbProductOwner))
         .param(QStringLiteral("idUnidadeFilial"), QMetaType::Int, TGeral::CbbChave(cmbDepartamento))
         .param(QStringLiteral("flAtivo"), QMetaType::Bool, chbFlAtivo->isChecked());
-}
-
-void TfrmCadSprint::SetInsert()
-{
-    preencheParametros(*SPI);
-}
-
-void TfrmCadSprint::SetUpdate()
-{
-    SPU->param(QStringLiteral("idSprint"), QMetaType::Int, ChaveID);
-    preencheParametros(*SPU);
-}
-
-void TfrmCadSprint::SetDelete()
-{
-    SPD->param(QStringLiteral("idSprint"), QMetaType::Int, ChaveID);
-}
-
-void TfrmCadSprint::SetKey()
-{
-    ChaveID = SPI->valor(QStringLiteral("idSprint")).toInt();
 }
 
 void TfrmCadSprint::tbsDadosShow()

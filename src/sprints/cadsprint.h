@@ -1,5 +1,6 @@
 #pragma once
 #include "sprints/protocolos.h"
+#include "ui/cadporchave.h"
 #include "ui/cadspmestredetalhe.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ public:
 // ServicosSprint; the detail page "Atividades" is filled by the activities
 // page (tbsAtividades: TPaginaAtividadesSprint, loaded when shown), and
 // "Enviar p/ Excel" writes the protocol list as a spreadsheet (ExportaSprint).
-class TfrmCadSprint : public TfrmCad_SPMestreDetalhe {
+class TfrmCadSprint : public TCadPorChave<TfrmCad_SPMestreDetalhe> {
     Q_OBJECT
 public:
     explicit TfrmCadSprint(QWidget *parent = nullptr);
@@ -114,10 +115,7 @@ protected:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
+    void PreencheParametros(TProcedimento &sp) override;
     void SetFields() override;
     void Foco() override;
 
@@ -125,7 +123,6 @@ private:
     void montaPaginaSprint();
     void montaPaginaProtocolos();
     void declaraParametros();
-    void preencheParametros(TProcedimento &sp);
     void criterioAlterado();
     void paginaMostrada();
     void leCores();
