@@ -131,5 +131,4 @@ private:
     void selecionaChave(int idProtocoloSprint);
     TItemProtocoloSprint *itemSelecionado() const;
     void mostraJaNoSprint(const QList<int> &idsProtocolo);
-    bool m_montandoFiltros = false;
 };

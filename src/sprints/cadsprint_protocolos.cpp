@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/geral.h"
 #include "sprints/consultassprint.h"
+#include "sprints/filtrossprint.h"
 #include "sprints/editarprotocolonosprint.h"
 #include "sprints/servicossprint.h"
 #include "ui/dataedit.h"
@@ -31,11 +32,6 @@ bool g_crescente = false;
 QString dataTexto(const QDateTime &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-int inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toInt();
 }
 
 } // namespace
@@ -76,54 +72,20 @@ void TfrmCadSprint::MostraProtocolos()
 {
     if (QryVazia() || ChaveID <= 0)
         return;
-    TGeral &s = Sessao();
-    TConsulta q;
-    m_montandoFiltros = true;
-    try {
-        ConsultasSprint::MontaDepartamentos(q);
-        s.MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"),
-                   QStringLiteral("dsUnidade"), cmbFiltroDepartamento, q);
-        ConsultasSprint::MontaDepartamentoDoUsuario(q, s.idUsuario);
-        q.abre();
-        const int dep = q.proximo() ? inteiro(q.valor(0)) : 0;
-        q.fecha();
-        const int i = dep > 0 ? TGeral::CbbIndiceDoObjeto(cmbFiltroDepartamento, dep) : -1;
-        {
-            const QSignalBlocker b(cmbFiltroDepartamento);
-            cmbFiltroDepartamento->setCurrentIndex(i < 0 ? 0 : i);
-        }
-        MontaFiltroResponsavel();
-        const int meus = s.Volte(QStringLiteral("Select Count(*) AS Qtd From proProtocoloSprint WITH (NOLOCK) "
-                                                "Where idSprint = :idSprint and idUsuarioResponsavel = :idUsuario"),
-                                 QStringLiteral("Qtd"), 0,
-                                 {{QStringLiteral("idSprint"), ChaveID}, {QStringLiteral("idUsuario"), s.idUsuario}})
-                             .toInt();
-        if (meus > 0) {
-            const QSignalBlocker b(cmbFiltroResponsavel);
-            // Not among the items: nothing is chosen, which filters nothing.
-            cmbFiltroResponsavel->setCurrentIndex(TGeral::CbbIndiceDoObjeto(cmbFiltroResponsavel, s.idUsuario));
-        }
-    } catch (...) {
-        m_montandoFiltros = false;
-        throw;
-    }
-    m_montandoFiltros = false;
+    FiltrosSprint::Monta(ChaveID, cmbFiltroDepartamento, cmbFiltroResponsavel);
     MontaProtocolos();
 }
 
 void TfrmCadSprint::MontaFiltroResponsavel()
 {
-    TConsulta q;
-    ConsultasSprint::MontaResponsaveis(q, qMax(0, TGeral::CbbChave(cmbFiltroDepartamento)));
-    Sessao().MontaCbb(QStringLiteral("-- TODOS --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
-                      cmbFiltroResponsavel, q);
+    FiltrosSprint::MontaResponsaveis(cmbFiltroDepartamento, cmbFiltroResponsavel);
 }
 
 void TfrmCadSprint::MontaProtocolos()
 {
     TConsulta q;
-    ConsultasSprint::MontaProtocolos(q, ChaveID, qMax(0, TGeral::CbbChave(cmbFiltroDepartamento)),
-                                     qMax(0, TGeral::CbbChave(cmbFiltroResponsavel)), DM()->dialeto());
+    ConsultasSprint::MontaProtocolos(q, ChaveID, FiltrosSprint::Chave(cmbFiltroDepartamento),
+                                     FiltrosSprint::Chave(cmbFiltroResponsavel), DM()->dialeto());
     Sessao().SalvaTextoSQL(q, QStringLiteral("CadSprint_MontaProtocolos.sql"));
     q.abre();
     const QSqlRecord reg = q.registro();
@@ -146,16 +108,16 @@ void TfrmCadSprint::MontaProtocolos()
         r.idProtocoloSprint = q.valor(cId).toInt();
         r.idProtocolo = q.valor(cProt).toInt();
         r.idSprint = ChaveID;
-        r.idUsuarioResponsavel = inteiro(q.valor(cResp));
-        r.idDepartamento = inteiro(q.valor(cDep));
-        r.nrPrioridade = inteiro(q.valor(cPri));
-        r.nrProgresso = inteiro(q.valor(cProg));
+        r.idUsuarioResponsavel = q.valor(cResp).toInt();
+        r.idDepartamento = q.valor(cDep).toInt();
+        r.nrPrioridade = q.valor(cPri).toInt();
+        r.nrProgresso = q.valor(cProg).toInt();
         r.dtPrevisao = q.valor(cPrev).toDateTime();
         r.dtEntrega = q.valor(cEnt).toDateTime();
         r.dsObservacoes = q.valor(cObs).toString();
-        r.idUsuarioInseriu = inteiro(q.valor(cIns));
+        r.idUsuarioInseriu = q.valor(cIns).toInt();
         r.nmUsuarioInseriu = q.valor(cNmIns).toString();
-        r.idStatusProducao = inteiro(q.valor(cSp));
+        r.idStatusProducao = q.valor(cSp).toInt();
         r.nmStatusProducao = q.valor(cNmSp).toString();
         auto *item = new TItemProtocoloSprint(r);
         item->setText(0, NumeroProtocolo(q.valor(cNn).toLongLong()));

@@ -202,16 +202,12 @@ void TfrmCadSprint::montaPaginaProtocolos()
     liga(actAlterarProtocolo, &QAction::triggered, [this] { AlterarProtocolo(); });
     liga(actRemoverProtocolo, &QAction::triggered, [this] { RemoverProtocolo(); });
     liga(lsvProtocolos, &QTreeWidget::itemDoubleClicked, [this] { AlterarProtocolo(); });
+    // The filters are refilled with their signals blocked (FiltrosSprint).
     liga(cmbFiltroDepartamento, &QComboBox::currentIndexChanged, [this] {
-        if (m_montandoFiltros)
-            return;
         MontaFiltroResponsavel();
         MontaProtocolos();
     });
-    liga(cmbFiltroResponsavel, &QComboBox::currentIndexChanged, [this] {
-        if (!m_montandoFiltros)
-            MontaProtocolos();
-    });
+    liga(cmbFiltroResponsavel, &QComboBox::currentIndexChanged, [this] { MontaProtocolos(); });
     connect(chbResponsavelCor, &QCheckBox::toggled, lsvProtocolos->viewport(), qOverload<>(&QWidget::update));
     connect(lsvProtocolos->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena(c); });
     connect(lsvProtocolos, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {

@@ -66,11 +66,6 @@ QString diaMesAno(const QVariant &bruto)
     return QString(reinterpret_cast<const QChar *>(texto), 10);
 }
 
-int inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toInt();
-}
-
 QComboBox *combo(const QString &nome, QWidget *pai)
 {
     auto *c = new QComboBox(pai);
@@ -359,14 +354,14 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
         r.dsTitulo = q.valor(cTit).toString();
         r.dsSolicitacao = q.valor(cSol).toString();
         r.nmSolicitante = q.valor(cNmSol).toString();
-        r.idStatusSolicitacao = inteiro(q.valor(cSs));
+        r.idStatusSolicitacao = q.valor(cSs).toInt();
         r.nmStatusSolicitacao = q.valor(cNmSs).toString();
-        r.idStatusProducao = inteiro(q.valor(cSp));
+        r.idStatusProducao = q.valor(cSp).toInt();
         r.nmStatusProducao = q.valor(cNmSp).toString();
         auto *item = new TItemEscolha({NumeroProtocolo(r.nnProtocolo), diaMesAno(q.valorBruto(cDt)), r.dsTitulo,
                                        r.nmSolicitante, q.valor(cFil).toString(), q.valor(cEmp).toString(),
                                        r.nmStatusSolicitacao, r.nmStatusProducao},
-                                      r, inteiro(q.valor(cQt)));
+                                      r, q.valor(cQt).toInt());
         item->setCheckState(0, Qt::Unchecked);
         itens << item;
     }

@@ -6,6 +6,7 @@
 #include "data/procedimento.h"
 #include "sprints/consultasescolha.h"
 #include "sprints/consultassprint.h"
+#include "sprints/filtrossprint.h"
 #include "sprints/editaatividadeprotocolo.h"
 #include "sprints/servicossprint.h"
 #include "ui/fabrica.h"
@@ -42,19 +43,9 @@ QString dataTexto(const QDateTime &d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-int inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toInt();
-}
-
 QString simNao(bool v)
 {
     return v ? QStringLiteral("Sim") : QStringLiteral("Não");
-}
-
-int chave(const QComboBox *c)
-{
-    return qMax(0, TGeral::CbbChave(c));
 }
 
 // Paints an activity row with the page's colours.
@@ -168,21 +159,18 @@ TPaginaAtividadesSprint::TPaginaAtividadesSprint(QWidget *pai) : QWidget(pai)
             (new QVBoxLayout(pai))->addWidget(this);
     }
 
+    // The lists are refilled with their signals blocked, so these run only
+    // for the user's choices.
     connect(cmbFiltroDepartamento_AbaAtividade, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_montando)
-            TfrmSimples::protegido([this] {
-                MontaFiltroResponsavel();
-                MontaProtocolos();
-            });
+        TfrmSimples::protegido([this] {
+            MontaFiltroResponsavel();
+            MontaProtocolos();
+        });
     });
-    connect(cmbFiltroResponsavel_AbaAtividade, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_montando)
-            TfrmSimples::protegido([this] { MontaProtocolos(); });
-    });
-    connect(cmbProtocolos_AbaAtividades, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_montando)
-            TfrmSimples::protegido([this] { MontaAtividades(); });
-    });
+    connect(cmbFiltroResponsavel_AbaAtividade, &QComboBox::currentIndexChanged, this,
+            [this] { TfrmSimples::protegido([this] { MontaProtocolos(); }); });
+    connect(cmbProtocolos_AbaAtividades, &QComboBox::currentIndexChanged, this,
+            [this] { TfrmSimples::protegido([this] { MontaAtividades(); }); });
     connect(chbAtividadeCor, &QCheckBox::toggled, lsvAtividades->viewport(), qOverload<>(&QWidget::update));
     ligaAcao(btnAdicionarAtividade, &TPaginaAtividadesSprint::Adicionar);
     ligaAcao(btnAlterarAtividade, &TPaginaAtividadesSprint::Alterar);
@@ -244,51 +232,20 @@ void TPaginaAtividadesSprint::carrega(int idSprint, const QList<QColor> &cores)
 {
     m_idSprint = idSprint;
     m_cores = cores;
-    TGeral &s = Sessao();
-    TConsulta q;
-    m_montando = true;
-    try {
-        ConsultasSprint::MontaDepartamentos(q);
-        s.MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"),
-                   QStringLiteral("dsUnidade"), cmbFiltroDepartamento_AbaAtividade, q);
-        ConsultasSprint::MontaDepartamentoDoUsuario(q, s.idUsuario);
-        q.abre();
-        const int dep = q.proximo() ? inteiro(q.valor(0)) : 0;
-        q.fecha();
-        const int i = dep > 0 ? TGeral::CbbIndiceDoObjeto(cmbFiltroDepartamento_AbaAtividade, dep) : -1;
-        cmbFiltroDepartamento_AbaAtividade->setCurrentIndex(i < 0 ? 0 : i);
-        MontaFiltroResponsavel();
-        const int meus = s.Volte(QStringLiteral("Select Count(*) AS Qtd From proProtocoloSprint WITH (NOLOCK) "
-                                                "Where idSprint = :idSprint and idUsuarioResponsavel = :idUsuario"),
-                                 QStringLiteral("Qtd"), 0,
-                                 {{QStringLiteral("idSprint"), idSprint}, {QStringLiteral("idUsuario"), s.idUsuario}})
-                             .toInt();
-        if (meus > 0) {
-            const int r = TGeral::CbbIndiceDoObjeto(cmbFiltroResponsavel_AbaAtividade, s.idUsuario);
-            if (r >= 0)
-                cmbFiltroResponsavel_AbaAtividade->setCurrentIndex(r);
-        }
-    } catch (...) {
-        m_montando = false;
-        throw;
-    }
-    m_montando = false;
+    FiltrosSprint::Monta(idSprint, cmbFiltroDepartamento_AbaAtividade, cmbFiltroResponsavel_AbaAtividade);
     MontaProtocolos();
 }
 
 void TPaginaAtividadesSprint::MontaFiltroResponsavel()
 {
-    TConsulta q;
-    ConsultasSprint::MontaResponsaveis(q, chave(cmbFiltroDepartamento_AbaAtividade));
-    Sessao().MontaCbb(QStringLiteral("-- TODOS --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
-                      cmbFiltroResponsavel_AbaAtividade, q);
+    FiltrosSprint::MontaResponsaveis(cmbFiltroDepartamento_AbaAtividade, cmbFiltroResponsavel_AbaAtividade);
 }
 
 void TPaginaAtividadesSprint::MontaProtocolos()
 {
     TConsulta q;
-    ConsultasEscolha::MontaProtocolosDaAbaAtividades(q, m_idSprint, chave(cmbFiltroDepartamento_AbaAtividade),
-                                                     chave(cmbFiltroResponsavel_AbaAtividade));
+    ConsultasEscolha::MontaProtocolosDaAbaAtividades(q, m_idSprint, FiltrosSprint::Chave(cmbFiltroDepartamento_AbaAtividade),
+                                                     FiltrosSprint::Chave(cmbFiltroResponsavel_AbaAtividade));
     Sessao().SalvaTextoSQL(q, QStringLiteral("CadSprint_MontaProtocolosDaAbaAtividades.sql"));
     q.abre();
     {
@@ -308,8 +265,8 @@ void TPaginaAtividadesSprint::MontaProtocolos()
 void TPaginaAtividadesSprint::MontaAtividades()
 {
     TConsulta q;
-    ConsultasEscolha::MontaAtividades(q, m_idSprint, chave(cmbFiltroResponsavel_AbaAtividade),
-                                      chave(cmbProtocolos_AbaAtividades));
+    ConsultasEscolha::MontaAtividades(q, m_idSprint, FiltrosSprint::Chave(cmbFiltroResponsavel_AbaAtividade),
+                                      FiltrosSprint::Chave(cmbProtocolos_AbaAtividades));
     Sessao().SalvaTextoSQL(q, QStringLiteral("CadSprint_MontaAtividades.sql"));
     q.abre();
     const QSqlRecord reg = q.registro();
@@ -326,10 +283,10 @@ void TPaginaAtividadesSprint::MontaAtividades()
     while (q.proximo()) {
         TproAtividade a;
         a.idAtividade = q.valor(cId).toInt();
-        a.nrOrdem = inteiro(q.valor(cOrd));
+        a.nrOrdem = q.valor(cOrd).toInt();
         a.dsAtividade = q.valor(cDs).toString();
         a.flConcluida = q.valor(cFl).toBool();
-        a.nrPeso = inteiro(q.valor(cPeso));
+        a.nrPeso = q.valor(cPeso).toInt();
         a.dtPrevisao = q.valor(cPrev).toDateTime();
         a.nnProtocolo = q.valor(cNn).toInt();
         a.nmSolicitante = q.valor(cSol).toString();
@@ -337,8 +294,8 @@ void TPaginaAtividadesSprint::MontaAtividades()
         a.dsTitulo = q.valor(cTit).toString();
         a.nmResponsavel = q.valor(cResp).toString();
         a.idProtocoloSprint = q.valor(cPs).toInt();
-        a.idUsuarioResponsavel = inteiro(q.valor(cIdResp));
-        a.idStatusProducao = inteiro(q.valor(cSp));
+        a.idUsuarioResponsavel = q.valor(cIdResp).toInt();
+        a.idStatusProducao = q.valor(cSp).toInt();
         if (a.nnProtocolo != protocoloAnterior)
             alterna = !alterna;
         protocoloAnterior = a.nnProtocolo;
@@ -414,7 +371,7 @@ ServicosSprint::DadosAtividade paraServico(const TfrmEditaAtividadeProtocolo::Da
 
 void TPaginaAtividadesSprint::Adicionar()
 {
-    const int idProtocoloSprint = chave(cmbProtocolos_AbaAtividades);
+    const int idProtocoloSprint = FiltrosSprint::Chave(cmbProtocolos_AbaAtividades);
     if (idProtocoloSprint <= 0) {
         Sessao().MSG_OK(QStringLiteral("Selecione um protocolo no filtro de Protocolos para incluir uma atividade a ele."),
                         true);

@@ -76,5 +76,4 @@ private:
     void ligaAcao(QPushButton *b, void (TPaginaAtividadesSprint::*acao)());
     int m_idSprint = 0;
     QList<QColor> m_cores;
-    bool m_montando = false;
 };

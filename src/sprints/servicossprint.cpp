@@ -47,11 +47,6 @@ QVariant dataOuNula(const QDateTime &d)
     return d.isValid() ? QVariant(d) : nulo(QMetaType::QDateTime);
 }
 
-int inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toInt();
-}
-
 struct StatusAtual {
     int idStatusSolicitacao = 0;
     int idStatusProducao = 0;
@@ -133,14 +128,14 @@ LinhaProtocoloSprint leLinha(int idProtocoloSprint)
     LinhaProtocoloSprint l;
     l.idProtocolo = q.valor(0).toInt();
     l.idSprint = q.valor(1).toInt();
-    l.idUsuarioResponsavel = inteiro(q.valor(2));
-    l.nrPrioridade = inteiro(q.valor(3));
-    l.nrProgresso = inteiro(q.valor(4));
+    l.idUsuarioResponsavel = q.valor(2).toInt();
+    l.nrPrioridade = q.valor(3).toInt();
+    l.nrProgresso = q.valor(4).toInt();
     l.dtPrevisao = q.valor(5).toDateTime();
     l.dtEntrega = q.valor(6).toDateTime();
     l.dsObservacoes = q.valor(7);
-    l.idDepartamento = inteiro(q.valor(8));
-    l.idUsuarioInseriu = inteiro(q.valor(9));
+    l.idDepartamento = q.valor(8).toInt();
+    l.idUsuarioInseriu = q.valor(9).toInt();
     return l;
 }
 
@@ -257,7 +252,7 @@ ResultadoInclusao ImportaProtocolos(int idSprint, const QList<int> &idsProtocolo
         };
         QList<Copia> copias;
         while (q.proximo())
-            copias.append({q.valor(0).toString(), q.valor(1), q.valor(2).toBool(), inteiro(q.valor(3)),
+            copias.append({q.valor(0).toString(), q.valor(1), q.valor(2).toBool(), q.valor(3).toInt(),
                            q.valor(4).toDateTime()});
         q.fecha();
         for (const Copia &c : copias)
@@ -385,7 +380,7 @@ std::optional<int> RecalculaProgresso(int idProtocoloSprint)
     q.abre();
     QList<PesoAtividade> pesos;
     while (q.proximo())
-        pesos.append({inteiro(q.valor(0)), q.valor(1).toBool()});
+        pesos.append({q.valor(0).toInt(), q.valor(1).toBool()});
     q.fecha();
     const std::optional<int> p = ProgressoPorPeso(pesos);
     if (p)
@@ -401,7 +396,7 @@ int IncluiAtividade(int idProtocoloSprint, const DadosAtividade &d)
     q.add(QStringLiteral("Select MAX(nrOrdem) From proAtividade Where idProtocoloSprint = :id"))
         .bind(QStringLiteral("id"), idProtocoloSprint);
     q.abre();
-    const int maior = q.proximo() ? inteiro(q.valor(0)) : 0;
+    const int maior = q.proximo() ? q.valor(0).toInt() : 0;
     q.fecha();
     if (maior >= OrdemMaxima)
         throw ErroVelto(QStringLiteral("Este protocolo já tem uma atividade na ordem %1, a última possível. "

@@ -430,6 +430,42 @@ private slots:
         QVERIFY(!vazia.tem("A4"));
         f->close();
     }
+    // Both pages open their filters on the user's current department and, when
+    // he is responsible for a protocol of the sprint, on himself; otherwise on
+    // every responsible.
+    void filtrosDoUsuario_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("responsavel");
+        QTest::newRow("responsável por um protocolo") << QStringLiteral("paulo") << true;
+        QTest::newRow("sem protocolo no sprint") << QStringLiteral("maria") << false;
+    }
+    void filtrosDoUsuario()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, responsavel);
+        TAmbienteTeste amb;
+        amb.logaComo(login);
+        TresProtocolos(amb);
+        const int eu = amb.sessao().idUsuario;
+        const int departamento = amb.valor(QStringLiteral("SELECT C.idUnidadeFilial FROM dbFolha.vwCarreira C "
+                                                          "JOIN segUsuario U ON U.idFuncionarioKadro = C.idFuncionario "
+                                                          "WHERE C.dtFim IS NULL AND U.idPessoa = :id"),
+                                           {{QStringLiteral("id"), eu}})
+                                     .toInt();
+        QVERIFY(departamento > 0);
+        auto *f = abre();
+        mostraProtocolos(f);
+        f->pgcDados->setCurrentWidget(f->tbsAtividades);
+        const QList<QPair<QComboBox *, QComboBox *>> paginas{
+            {f->cmbFiltroDepartamento, f->cmbFiltroResponsavel},
+            {f->pagAtividades->cmbFiltroDepartamento_AbaAtividade, f->pagAtividades->cmbFiltroResponsavel_AbaAtividade}};
+        for (const auto &[dep, resp] : paginas) {
+            QCOMPARE(dep->currentData().toInt(), departamento);
+            QCOMPARE(resp->currentData().toInt(), responsavel ? eu : 0);
+        }
+        f->close();
+    }
 };
 
 QTEST_MAIN(TstCadSprint)
