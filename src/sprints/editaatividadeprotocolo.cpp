@@ -2,6 +2,7 @@
 
 #include "data/geral.h"
 #include "ui/dataedit.h"
+#include "ui/fabrica.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -138,4 +139,30 @@ void TfrmEditaAtividadeProtocolo::keyPressEvent(QKeyEvent *e)
         return;
     }
     TfrmSimples::keyPressEvent(e);
+}
+
+TfrmEditaAtividadeProtocolo::Dados TfrmEditaAtividadeProtocolo::DaAtividade(const TproAtividade &a)
+{
+    Dados d;
+    d.dsAtividade = a.dsAtividade;
+    d.nrPeso = a.nrPeso;
+    d.dtPrevisao = a.dtPrevisao;
+    d.nrOrdem = a.nrOrdem;
+    d.flConcluida = a.flConcluida;
+    return d;
+}
+
+std::optional<TfrmEditaAtividadeProtocolo::Dados>
+TfrmEditaAtividadeProtocolo::Edita(const Dados &d, bool ordemFixa, bool concluidaFixa, QWidget *sobre)
+{
+    auto *dlg = new TfrmEditaAtividadeProtocolo;
+    dlg->preenche(d);
+    dlg->edtNrOrdem->setEnabled(!ordemFixa);
+    dlg->chbFlConcluida->setEnabled(!concluidaFixa);
+    dlg->centraliza(SessaoAtual() && Sessao().JanelaPrincipal ? Sessao().JanelaPrincipal.data() : sobre);
+    std::optional<Dados> lido;
+    connect(dlg, &QDialog::accepted, dlg, [dlg, &lido] { lido = dlg->dados(); });
+    if (Fabrica::mostraModal(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    return lido;
 }

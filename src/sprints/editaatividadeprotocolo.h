@@ -1,7 +1,11 @@
 #pragma once
+#include "sprints/protocolos.h"
+#include "sprints/servicossprint.h"
 #include "ui/simples.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -31,16 +35,18 @@ public:
     static constexpr int TamanhoDescricao = 250;
     static constexpr int OrdemMaxima = 255;
 
-    struct Dados {
-        QString dsAtividade;
-        int nrPeso = 1;
-        QDateTime dtPrevisao; // null = none
-        int nrOrdem = 1;
-        bool flConcluida = false;
-    };
+    // The fields are what the sprint services write.
+    using Dados = ServicosSprint::DadosAtividade;
     void preenche(const Dados &d);
     // The fields as typed (call after OK: the forecast is then blank or a date).
     Dados dados() const;
+
+    // The fields of a listed activity.
+    static Dados DaAtividade(const TproAtividade &a);
+    // Shows the dialog modally, centred on the main window, with `d`; the order
+    // and the done flag locked when asked. The fields as typed after OK,
+    // nothing after "Cancelar".
+    static std::optional<Dados> Edita(const Dados &d, bool ordemFixa, bool concluidaFixa, QWidget *sobre);
 
 public slots:
     void btnOKClick();

@@ -41,17 +41,6 @@ QString dataTexto(const QDateTime &d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-ServicosSprint::DadosAtividade paraServico(const TfrmEditaAtividadeProtocolo::Dados &d)
-{
-    ServicosSprint::DadosAtividade r;
-    r.dsAtividade = d.dsAtividade;
-    r.nrPeso = d.nrPeso;
-    r.dtPrevisao = d.dtPrevisao;
-    r.nrOrdem = d.nrOrdem;
-    r.flConcluida = d.flConcluida;
-    return r;
-}
-
 } // namespace
 
 TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : TfrmSimples(parent)
@@ -405,20 +394,12 @@ void TfrmEditarProtocoloNoSprint::escreve(const std::function<void()> &escrita, 
 
 void TfrmEditarProtocoloNoSprint::Adicionar()
 {
-    auto *dlg = new TfrmEditaAtividadeProtocolo;
-    TfrmEditaAtividadeProtocolo::Dados d;
-    d.nrPeso = 1;
-    dlg->preenche(d);
     // The order follows the protocol's last activity; a new one is not done.
-    dlg->edtNrOrdem->setEnabled(false);
-    dlg->chbFlConcluida->setEnabled(false);
-    dlg->centraliza(Sessao().JanelaPrincipal ? Sessao().JanelaPrincipal.data() : this);
-    TfrmEditaAtividadeProtocolo::Dados lido;
-    connect(dlg, &QDialog::accepted, this, [dlg, &lido] { lido = dlg->dados(); });
-    if (Fabrica::mostraModal(dlg) != QDialog::Accepted)
+    auto lido = TfrmEditaAtividadeProtocolo::Edita({}, true, true, this);
+    if (!lido)
         return;
-    lido.flConcluida = false;
-    escreve([this, &lido] { ServicosSprint::IncluiAtividade(idProtocoloSprint, paraServico(lido)); }, true);
+    lido->flConcluida = false;
+    escreve([this, &lido] { ServicosSprint::IncluiAtividade(idProtocoloSprint, *lido); }, true);
 }
 
 void TfrmEditarProtocoloNoSprint::Editar()
@@ -429,24 +410,13 @@ void TfrmEditarProtocoloNoSprint::Editar()
         return;
     }
     const TproAtividade atual = *a;
-    auto *dlg = new TfrmEditaAtividadeProtocolo;
-    TfrmEditaAtividadeProtocolo::Dados d;
-    d.dsAtividade = atual.dsAtividade;
-    d.nrPeso = atual.nrPeso;
-    d.dtPrevisao = atual.dtPrevisao;
-    d.nrOrdem = atual.nrOrdem;
-    d.flConcluida = atual.flConcluida;
-    dlg->preenche(d);
-    dlg->edtNrOrdem->setEnabled(false); // the row keeps its order (the arrows change it)
-    dlg->centraliza(Sessao().JanelaPrincipal ? Sessao().JanelaPrincipal.data() : this);
-    TfrmEditaAtividadeProtocolo::Dados lido;
-    connect(dlg, &QDialog::accepted, this, [dlg, &lido] { lido = dlg->dados(); });
-    if (Fabrica::mostraModal(dlg) != QDialog::Accepted)
+    // The row keeps its order (the arrows change it).
+    auto lido = TfrmEditaAtividadeProtocolo::Edita(TfrmEditaAtividadeProtocolo::DaAtividade(atual), true, false, this);
+    if (!lido)
         return;
-    lido.nrOrdem = atual.nrOrdem;
-    escreve([this, &lido, &atual] {
-        ServicosSprint::AlteraAtividade(atual.idAtividade, idProtocoloSprint, paraServico(lido));
-    }, true);
+    lido->nrOrdem = atual.nrOrdem;
+    escreve([this, &lido, &atual] { ServicosSprint::AlteraAtividade(atual.idAtividade, idProtocoloSprint, *lido); },
+            true);
 }
 
 void TfrmEditarProtocoloNoSprint::Remover()

@@ -349,26 +349,6 @@ void TPaginaAtividadesSprint::selecionaLinha(int linha)
     lsvAtividades->setFocus();
 }
 
-namespace {
-
-QWidget *janelaPrincipal(QWidget *alternativa)
-{
-    return Sessao().JanelaPrincipal ? Sessao().JanelaPrincipal.data() : alternativa;
-}
-
-ServicosSprint::DadosAtividade paraServico(const TfrmEditaAtividadeProtocolo::Dados &d)
-{
-    ServicosSprint::DadosAtividade s;
-    s.dsAtividade = d.dsAtividade;
-    s.nrPeso = d.nrPeso;
-    s.dtPrevisao = d.dtPrevisao;
-    s.nrOrdem = d.nrOrdem;
-    s.flConcluida = d.flConcluida;
-    return s;
-}
-
-} // namespace
-
 void TPaginaAtividadesSprint::Adicionar()
 {
     const int idProtocoloSprint = FiltrosSprint::Chave(cmbProtocolos_AbaAtividades);
@@ -377,20 +357,13 @@ void TPaginaAtividadesSprint::Adicionar()
                         true);
         return;
     }
-    auto *dlg = new TfrmEditaAtividadeProtocolo;
     TfrmEditaAtividadeProtocolo::Dados d;
-    d.nrPeso = 1;
     d.nrOrdem = qBound(1, ProximaOrdem(idProtocoloSprint), TfrmEditaAtividadeProtocolo::OrdemMaxima);
-    dlg->preenche(d);
-    dlg->edtNrOrdem->setEnabled(false);
-    dlg->chbFlConcluida->setEnabled(false);
-    dlg->centraliza(janelaPrincipal(window()));
-    TfrmEditaAtividadeProtocolo::Dados lido;
-    connect(dlg, &QDialog::accepted, this, [dlg, &lido] { lido = dlg->dados(); });
-    if (Fabrica::mostraModal(dlg) != QDialog::Accepted)
+    auto lido = TfrmEditaAtividadeProtocolo::Edita(d, true, true, window());
+    if (!lido)
         return;
-    lido.flConcluida = false;
-    ServicosSprint::IncluiAtividade(idProtocoloSprint, paraServico(lido));
+    lido->flConcluida = false;
+    ServicosSprint::IncluiAtividade(idProtocoloSprint, *lido);
     MontaAtividades();
 }
 
@@ -402,23 +375,14 @@ void TPaginaAtividadesSprint::Alterar()
         return;
     }
     const TproAtividade a = *Registro(item);
-    auto *dlg = new TfrmEditaAtividadeProtocolo;
-    TfrmEditaAtividadeProtocolo::Dados d;
-    d.dsAtividade = a.dsAtividade;
-    d.nrPeso = a.nrPeso;
-    d.dtPrevisao = a.dtPrevisao;
-    d.nrOrdem = a.nrOrdem;
-    d.flConcluida = a.flConcluida;
-    dlg->preenche(d);
-    dlg->centraliza(janelaPrincipal(window()));
-    TfrmEditaAtividadeProtocolo::Dados lido;
-    connect(dlg, &QDialog::accepted, this, [dlg, &lido] { lido = dlg->dados(); });
-    if (Fabrica::mostraModal(dlg) != QDialog::Accepted)
+    const auto lido = TfrmEditaAtividadeProtocolo::Edita(TfrmEditaAtividadeProtocolo::DaAtividade(a), false, false,
+                                                         window());
+    if (!lido)
         return;
     {
         // The activity and the forecast it gives its protocol are stored together.
         TTransacao t;
-        ServicosSprint::AlteraAtividade(a.idAtividade, a.idProtocoloSprint, paraServico(lido));
+        ServicosSprint::AlteraAtividade(a.idAtividade, a.idProtocoloSprint, *lido);
         const QDateTime ultima = ServicosSprint::UltimaPrevisao(a.idProtocoloSprint);
         if (ultima.isValid()) {
             TProcedimento sp(QStringLiteral("SPUproProtocoloSprint_dtPrevisao"));
