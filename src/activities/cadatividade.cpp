@@ -31,25 +31,6 @@ namespace {
 
 const QString kSim = QStringLiteral("SIM");
 
-QToolButton *pesquisa(QWidget *p, const QString &nome, const QString &dica)
-{
-    auto *b = new QToolButton(p);
-    b->setObjectName(nome);
-    b->setIcon(IconeCadastro(TIcone::Localiza));
-    b->setToolTip(dica);
-    return b;
-}
-
-QComboBox *lista(QWidget *p, const QString &nome)
-{
-    auto *c = new QComboBox(p);
-    c->setObjectName(nome);
-    c->setMaxVisibleItems(20);
-    c->setMinimumContentsLength(30);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
-
 void selecionaChave(QComboBox *cbb, int chave)
 {
     cbb->setCurrentIndex(chave >= 1 ? qMax(0, TGeral::CbbIndiceDoObjeto(cbb, chave)) : 0);
@@ -151,26 +132,17 @@ void TfrmCadAtividade::montaPaginaAtividade()
     mmoDsAtividade = new QPlainTextEdit(p);
     mmoDsAtividade->setObjectName(QStringLiteral("mmoDsAtividade"));
     mmoDsAtividade->setTabChangesFocus(true);
-    auto data = [p](TDataEdit *&d, const QString &nome) {
-        d = new TDataEdit(p);
-        d->setObjectName(nome);
-        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    };
-    data(edtDtInicioPrevisto, QStringLiteral("edtDtInicioPrevisto"));
-    data(edtDtFimPrevisto, QStringLiteral("edtDtFimPrevisto"));
-    data(edtDtInicioReal, QStringLiteral("edtDtInicioReal"));
-    data(edtDtFimReal, QStringLiteral("edtDtFimReal"));
-    CmbPlanejamento = lista(p, QStringLiteral("CmbPlanejamento"));
-    btnPlanejamento = pesquisa(p, QStringLiteral("btnPlanejamento"), QStringLiteral("Pesquisar um Planejamento..."));
-    CmbObjetivo = lista(p, QStringLiteral("CmbObjetivo"));
-    btnObjetivo = pesquisa(p, QStringLiteral("btnObjetivo"), QStringLiteral("Pesquisar um Objetivo..."));
-    CmbStatusAtividade = lista(p, QStringLiteral("CmbStatusAtividade"));
-    btnStatusAtividade = pesquisa(p, QStringLiteral("btnStatusAtividade"), QStringLiteral("Pesquisar um Status..."));
-    lblUsuarioCadatroEData = new QLabel(QStringLiteral("Atualizado por:"), p);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    QFont f = lblUsuarioCadatroEData->font();
-    f.setBold(true);
-    lblUsuarioCadatroEData->setFont(f);
+    edtDtInicioPrevisto = Campos::Data(p, QStringLiteral("edtDtInicioPrevisto"));
+    edtDtFimPrevisto = Campos::Data(p, QStringLiteral("edtDtFimPrevisto"));
+    edtDtInicioReal = Campos::Data(p, QStringLiteral("edtDtInicioReal"));
+    edtDtFimReal = Campos::Data(p, QStringLiteral("edtDtFimReal"));
+    CmbPlanejamento = Campos::Lista(p, QStringLiteral("CmbPlanejamento"));
+    btnPlanejamento = Campos::BotaoPesquisa(p, QStringLiteral("btnPlanejamento"), QStringLiteral("Pesquisar um Planejamento..."));
+    CmbObjetivo = Campos::Lista(p, QStringLiteral("CmbObjetivo"));
+    btnObjetivo = Campos::BotaoPesquisa(p, QStringLiteral("btnObjetivo"), QStringLiteral("Pesquisar um Objetivo..."));
+    CmbStatusAtividade = Campos::Lista(p, QStringLiteral("CmbStatusAtividade"));
+    btnStatusAtividade = Campos::BotaoPesquisa(p, QStringLiteral("btnStatusAtividade"), QStringLiteral("Pesquisar um Status..."));
+    lblUsuarioCadatroEData = RotuloDoCadastro(p, QStringLiteral("Atualizado por:"));
 
     auto *grade = new QGridLayout(p);
     grade->setContentsMargins(12, 12, 12, 12);

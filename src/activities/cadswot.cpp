@@ -65,11 +65,7 @@ void TfrmCadSWOT::montaPaginaSWOT()
     CmbEmpresa->setObjectName(QStringLiteral("CmbEmpresa"));
     for (QComboBox *c : {CmbRegional, CmbEmpresa})
         c->setMinimumContentsLength(30);
-    lblUsuarioCadatroEData = new QLabel(QStringLiteral("Atualizado por:"), p);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    QFont negrito = lblUsuarioCadatroEData->font();
-    negrito.setBold(true);
-    lblUsuarioCadatroEData->setFont(negrito);
+    lblUsuarioCadatroEData = RotuloDoCadastro(p, QStringLiteral("Atualizado por:"));
 
     auto *grade = new QGridLayout(p);
     grade->setContentsMargins(10, 10, 10, 10);

@@ -2,12 +2,14 @@
 
 #include "data/erros.h"
 #include "data/geral.h"
+#include "ui/dataedit.h"
 #include "ui/icones.h"
 #include "ui/maiusculas.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpressionValidator>
@@ -109,6 +111,33 @@ QVariantMap PosicaoDoSeletor(QWidget *janela)
 {
     const QPoint origem = janela->mapToGlobal(QPoint(0, 0));
     return {{QStringLiteral("esquerda"), origem.x() + 25}, {QStringLiteral("topo"), origem.y()}};
+}
+
+QComboBox *Lista(QWidget *pai, const QString &nome)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setMaxVisibleItems(20);
+    c->setMinimumContentsLength(30);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QToolButton *BotaoPesquisa(QWidget *pai, const QString &nome, const QString &dica)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setIcon(IconeCadastro(TIcone::Localiza));
+    b->setToolTip(dica);
+    return b;
+}
+
+TDataEdit *Data(QWidget *pai, const QString &nome)
+{
+    auto *d = new TDataEdit(pai);
+    d->setObjectName(nome);
+    d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return d;
 }
 
 } // namespace Campos

@@ -4,6 +4,8 @@
 
 class QAction;
 class QComboBox;
+class QToolButton;
+class TDataEdit;
 class QLineEdit;
 class QWidget;
 
@@ -36,6 +38,13 @@ TCampoBusca CampoBusca(QWidget *pai, const QString &nome);
 void SelecionaChave(QComboBox *cbb, int chave);
 // The key of the entry chosen, 0 for the first entry or none.
 int ChaveEscolhida(const QComboBox *cbb);
+
+// A lookup list of these windows: 20 entries open, room for 30 characters.
+QComboBox *Lista(QWidget *pai, const QString &nome);
+// The magnifier button beside a lookup list, with its hint.
+QToolButton *BotaoPesquisa(QWidget *pai, const QString &nome, const QString &dica);
+// A date field of its natural size.
+TDataEdit *Data(QWidget *pai, const QString &nome);
 
 // Where a picker opens ("esquerda"/"topo" for RegistroJanelas::abreDialogo):
 // 25 pixels right of the window's client origin, on screen.

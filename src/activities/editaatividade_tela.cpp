@@ -47,25 +47,6 @@ public:
     explicit TAbas(QWidget *pai) : QTabWidget(pai) { setTabBar(new TBarraAbas(this)); }
 };
 
-QComboBox *lista(QWidget *p, const QString &nome)
-{
-    auto *c = new QComboBox(p);
-    c->setObjectName(nome);
-    c->setMaxVisibleItems(20);
-    c->setMinimumContentsLength(30);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
-
-QToolButton *pesquisa(QWidget *p, const QString &nome, const QString &dica)
-{
-    auto *b = new QToolButton(p);
-    b->setObjectName(nome);
-    b->setIcon(IconeCadastro(TIcone::Localiza));
-    b->setToolTip(dica);
-    return b;
-}
-
 TListaVinculos *listaVinculos(QWidget *p, const QString &nome, const QStringList &colunas, const QList<int> &larguras,
                               bool caixas)
 {
@@ -132,9 +113,9 @@ void TfrmEditaAtividade::montaPaginaAtividade()
     edtNmObjetivoIntermediario->setObjectName(QStringLiteral("edtNmObjetivoIntermediario"));
     for (QLineEdit *e : {edtNmObjetivoInstitucional, edtNmObjetivoIntermediario})
         e->setReadOnly(true);
-    CmbObjetivo = lista(p, QStringLiteral("CmbObjetivo"));
-    btnObjetivo = pesquisa(p, QStringLiteral("btnObjetivo"), QStringLiteral("Pesquisar um Objetivo..."));
-    cbbAtividadeSuperior = lista(p, QStringLiteral("cbbAtividadeSuperior"));
+    CmbObjetivo = Campos::Lista(p, QStringLiteral("CmbObjetivo"));
+    btnObjetivo = Campos::BotaoPesquisa(p, QStringLiteral("btnObjetivo"), QStringLiteral("Pesquisar um Objetivo..."));
+    cbbAtividadeSuperior = Campos::Lista(p, QStringLiteral("cbbAtividadeSuperior"));
     edtCdAtividade = new QLineEdit(p);
     edtCdAtividade->setObjectName(QStringLiteral("edtCdAtividade"));
     edtCdAtividade->setReadOnly(true);
@@ -156,24 +137,19 @@ void TfrmEditaAtividade::montaPaginaAtividade()
     mmoDsAtividade->setObjectName(QStringLiteral("mmoDsAtividade"));
     mmoDsAtividade->setTabChangesFocus(true);
     mmoDsAtividade->setMinimumHeight(60);
-    auto data = [p](TDataEdit *&d, const QString &nome) {
-        d = new TDataEdit(p);
-        d->setObjectName(nome);
-        d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    };
-    data(edtDtInicioPrevisto, QStringLiteral("edtDtInicioPrevisto"));
-    data(edtDtFimPrevisto, QStringLiteral("edtDtFimPrevisto"));
-    data(edtDtInicioReal, QStringLiteral("edtDtInicioReal"));
-    data(edtDtFimReal, QStringLiteral("edtDtFimReal"));
+    edtDtInicioPrevisto = Campos::Data(p, QStringLiteral("edtDtInicioPrevisto"));
+    edtDtFimPrevisto = Campos::Data(p, QStringLiteral("edtDtFimPrevisto"));
+    edtDtInicioReal = Campos::Data(p, QStringLiteral("edtDtInicioReal"));
+    edtDtFimReal = Campos::Data(p, QStringLiteral("edtDtFimReal"));
     edtNrProgresso = new QSpinBox(p);
     edtNrProgresso->setObjectName(QStringLiteral("edtNrProgresso"));
     // Any whole number may be typed: the save tells when it is outside 0-100.
     edtNrProgresso->setRange(-9999, 9999);
     edtNrProgresso->setValue(0);
     edtNrProgresso->setFixedWidth(80);
-    CmbStatusAtividade = lista(p, QStringLiteral("CmbStatusAtividade"));
+    CmbStatusAtividade = Campos::Lista(p, QStringLiteral("CmbStatusAtividade"));
     CmbStatusAtividade->setMinimumContentsLength(20);
-    btnStatusAtividade = pesquisa(p, QStringLiteral("btnStatusAtividade"), QStringLiteral("Pesquisar um Status..."));
+    btnStatusAtividade = Campos::BotaoPesquisa(p, QStringLiteral("btnStatusAtividade"), QStringLiteral("Pesquisar um Status..."));
     edtNmPlanejamento = new QLineEdit(p);
     edtNmPlanejamento->setObjectName(QStringLiteral("edtNmPlanejamento"));
     edtNmPlanejamento->setReadOnly(true);
@@ -182,13 +158,7 @@ void TfrmEditaAtividade::montaPaginaAtividade()
         cores.setColor(QPalette::Base, QColor(230, 230, 230));
         edtNmPlanejamento->setPalette(cores);
     }
-    lblUsuarioCadatroEData = new QLabel(QStringLiteral("Atualizado por:"), p);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    {
-        QFont f = lblUsuarioCadatroEData->font();
-        f.setBold(true);
-        lblUsuarioCadatroEData->setFont(f);
-    }
+    lblUsuarioCadatroEData = RotuloDoCadastro(p, QStringLiteral("Atualizado por:"));
 
     auto *grade = new QGridLayout(p);
     grade->setContentsMargins(10, 8, 10, 8);
@@ -353,10 +323,10 @@ void TfrmEditaAtividade::montaPaginaCheckList()
 void TfrmEditaAtividade::montaPaginaRelacionadas()
 {
     QWidget *p = tbsRelacionadas;
-    CmbPlanejamento = lista(p, QStringLiteral("CmbPlanejamento"));
-    cmbObjetivoDepartamental = lista(p, QStringLiteral("cmbObjetivoDepartamental"));
+    CmbPlanejamento = Campos::Lista(p, QStringLiteral("CmbPlanejamento"));
+    cmbObjetivoDepartamental = Campos::Lista(p, QStringLiteral("cmbObjetivoDepartamental"));
     cmbObjetivoDepartamental->addItem(QStringLiteral(" -- SELECIONE UM PLANEJAMENTO --"), 0);
-    cmbAtividadeRelacionada = lista(p, QStringLiteral("cmbAtividadeRelacionada"));
+    cmbAtividadeRelacionada = Campos::Lista(p, QStringLiteral("cmbAtividadeRelacionada"));
     cmbAtividadeRelacionada->addItem(QStringLiteral(" -- SELECIONE UM OBJETIVO -- "), 0);
     btnAdicionarRelacao = Botao(QStringLiteral("&Adicionar Relação"), QStringLiteral("btnAdicionarRelacao"), p);
     btnRemoverRelacao = Botao(QStringLiteral("Remover Relação"), QStringLiteral("btnRemoverRelacao"), p);

@@ -59,11 +59,7 @@ void TCampos::CriaCamposPonto(QWidget *pagina)
     CmbObjetivo = NovaLista(pagina, QStringLiteral("CmbObjetivo"));
     chbFlAprovado = new QCheckBox(QStringLiteral("Aprovado"), pagina);
     chbFlAprovado->setObjectName(QStringLiteral("chbFlAprovado"));
-    lblUsuarioCadatroEData = new QLabel(pagina);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    QFont negrito = lblUsuarioCadatroEData->font();
-    negrito.setBold(true);
-    lblUsuarioCadatroEData->setFont(negrito);
+    lblUsuarioCadatroEData = RotuloDoCadastro(pagina);
 }
 
 QComboBox *TCampos::NovaLista(QWidget *pagina, const QString &nome)

@@ -115,9 +115,7 @@ void TfrmCadPlanejamento::montaPaginaPlanejamento()
     lblPercentualPlanejamento = new QLabel(QStringLiteral("Percentual: "), p);
     lblPercentualPlanejamento->setObjectName(QStringLiteral("lblPercentualPlanejamento"));
     negrito(lblPercentualPlanejamento);
-    lblUsuarioCadatroEData = new QLabel(QStringLiteral("Atualizado por:"), p);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    negrito(lblUsuarioCadatroEData);
+    lblUsuarioCadatroEData = RotuloDoCadastro(p, QStringLiteral("Atualizado por:"));
     // Information, not input: as legible on the read-only page as elsewhere.
     for (QLabel *l : {lblPercentualPlanejamento, lblUsuarioCadatroEData}) {
         QPalette cores = l->palette();

@@ -6,6 +6,7 @@
 #include "data/procedimento.h"
 #include "ui/fabrica.h"
 #include "ui/icones.h"
+#include "ui/pecasformulario.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -66,11 +67,7 @@ void TfrmEditaPontoPlanejamento::montaTela()
     }
     chbFlAprovado = new QCheckBox(QStringLiteral("Aprovado"), p);
     chbFlAprovado->setObjectName(QStringLiteral("chbFlAprovado"));
-    lblUsuarioCadatroEData = new QLabel(p);
-    lblUsuarioCadatroEData->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
-    QFont negrito = lblUsuarioCadatroEData->font();
-    negrito.setBold(true);
-    lblUsuarioCadatroEData->setFont(negrito);
+    lblUsuarioCadatroEData = RotuloDoCadastro(p);
 
     auto *pagina = new QVBoxLayout(p);
     pagina->setContentsMargins(10, 10, 10, 8);

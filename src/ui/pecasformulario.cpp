@@ -19,6 +19,16 @@ QLabel *TituloPagina(const QString &texto, QWidget *pai)
     return l;
 }
 
+QLabel *RotuloDoCadastro(QWidget *pai, const QString &texto)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(QStringLiteral("lblUsuarioCadatroEData"));
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFont(negrito);
+    return l;
+}
+
 void MontaEscolha(QComboBox *cbb, const QString &primeiro, const QString &sql, const QString &chave,
                   const QString &texto, int escolhida)
 {

@@ -14,6 +14,9 @@ class QWidget;
 // The blue title over a page's list (15 pixels, rgb(0, 96, 191)).
 QLabel *TituloPagina(const QString &texto, QWidget *pai);
 
+// The bold label "lblUsuarioCadatroEData" that tells who saved the record and when.
+QLabel *RotuloDoCadastro(QWidget *pai, const QString &texto = {});
+
 // A lookup list filled by `sql` (key column `chave`, text column `texto`)
 // after the placeholder entry `primeiro` (key 0), with the entry of
 // `escolhida` chosen when it is at least 1 and listed, else the placeholder.
