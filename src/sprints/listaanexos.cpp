@@ -304,30 +304,13 @@ void TListaAnexosProtocolo::DownloadClick()
     {
         TOcupado ocupado(this, btnDownload);
         const QString nomeBucket = bucket();
-        for (QTreeWidgetItem *linha : linhas) {
-            const TAnexo a = anexoDe(linha);
-            const QString texto = linha->text(0);
-            linha->setText(0, QStringLiteral("Baixando arquivo... Aguarde."));
-            lvAnexos->repaint();
-            bool interrompido = false;
-            try {
-                // Only the file-name part of the stored name: it never leaves the chosen folder.
-                const QString nomeLocal = AnexosProtocolo::NomeLocal(a.nmArquivo);
-                if (nomeLocal.isEmpty())
-                    throw ErroVelto(
-                        QStringLiteral("O nome do anexo \"%1\" não serve como nome de arquivo.").arg(a.nmArquivo));
-                m_s3->baixaObjeto(nomeBucket, AnexosProtocolo::Chave(a.nmArquivo), QDir(pasta).filePath(nomeLocal));
-            } catch (const ErroS3 &e) {
-                interrompido = e.cancelada();
-                if (!interrompido)
-                    avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
-            } catch (const ErroVelto &e) {
-                avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
-            }
-            linha->setText(0, texto);
-            if (interrompido)
-                break;
-        }
+        porLinha(linhas, QStringLiteral("Baixando arquivo... Aguarde."), [&](const TAnexo &a) {
+            // Only the file-name part of the stored name: it never leaves the chosen folder.
+            const QString nomeLocal = AnexosProtocolo::NomeLocal(a.nmArquivo);
+            if (nomeLocal.isEmpty())
+                throw ErroVelto(QStringLiteral("O nome do anexo \"%1\" não serve como nome de arquivo.").arg(a.nmArquivo));
+            m_s3->baixaObjeto(nomeBucket, AnexosProtocolo::Chave(a.nmArquivo), QDir(pasta).filePath(nomeLocal));
+        });
         avisa(QStringLiteral("Operação concluída!"));
     }
 }
@@ -345,30 +328,38 @@ void TListaAnexosProtocolo::ExcluirClick()
     {
         TOcupado ocupado(this, btnExcluir);
         const QString nomeBucket = bucket();
-        for (QTreeWidgetItem *linha : linhas) {
-            const TAnexo a = anexoDe(linha);
-            const QString texto = linha->text(0);
-            linha->setText(0, QStringLiteral("Excluindo arquivo... Aguarde."));
-            lvAnexos->repaint();
-            bool interrompido = false;
-            try {
-                m_s3->excluiObjeto(nomeBucket, AnexosProtocolo::Chave(a.nmArquivo));
-                // The store deleted it: only now the row goes.
-                AnexosProtocolo::ExcluiRegistro(a.idArquivoProtocolo);
-            } catch (const ErroS3 &e) {
-                interrompido = e.cancelada();
-                if (!interrompido)
-                    avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
-            } catch (const ErroVelto &e) {
-                avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
-            }
-            linha->setText(0, texto);
-            if (interrompido)
-                break;
-        }
+        porLinha(linhas, QStringLiteral("Excluindo arquivo... Aguarde."), [&](const TAnexo &a) {
+            m_s3->excluiObjeto(nomeBucket, AnexosProtocolo::Chave(a.nmArquivo));
+            // The store deleted it: only now the row goes.
+            AnexosProtocolo::ExcluiRegistro(a.idArquivoProtocolo);
+        });
     }
     if (!m_fecharAoTerminar)
         MontaAnexos();
+}
+
+void TListaAnexosProtocolo::porLinha(const QList<QTreeWidgetItem *> &linhas, const QString &aguarde,
+                                     const std::function<void(const TAnexo &)> &acao)
+{
+    for (QTreeWidgetItem *linha : linhas) {
+        const TAnexo a = anexoDe(linha);
+        const QString texto = linha->text(0);
+        linha->setText(0, aguarde);
+        lvAnexos->repaint();
+        bool interrompido = false;
+        try {
+            acao(a);
+        } catch (const ErroS3 &e) {
+            interrompido = e.cancelada();
+            if (!interrompido)
+                avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
+        } catch (const ErroVelto &e) {
+            avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
+        }
+        linha->setText(0, texto);
+        if (interrompido)
+            break;
+    }
 }
 
 void TListaAnexosProtocolo::MarcarTodosClick()

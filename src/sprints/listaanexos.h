@@ -75,6 +75,10 @@ private:
     class TFimDaAcao;
     QTreeWidgetItem *adicionaLinha(const QString &nome, const QString &tamanho, const TAnexo &anexo);
     bool listaVaziaOuNadaMarcado(const QString &semMarcados);
+    // Runs `acao` for each row with `aguarde` in its place: an error is told
+    // and the next row follows; a cancelled transfer stops the rest.
+    void porLinha(const QList<QTreeWidgetItem *> &linhas, const QString &aguarde,
+                  const std::function<void(const TAnexo &)> &acao);
     void avisa(const QString &texto, bool erro = false);
     QString bucket() const;
 
