@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVector>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +144,20 @@ struct Passo {
     QVector<Modo> modos;
     std::function<void()> prepara = {};
 };
+
+// The four ways a window step is timed: the window's work, the same with the
+// list painted at once, and its SQL through TConsulta and through the driver.
+inline QVector<Modo> modosDeJanela(const std::function<void()> &monta, QWidget *lista, TConsulta &sql)
+{
+    return {{"janela", monta},
+            {"pintura",
+             [monta, lista] {
+                 monta();
+                 lista->repaint();
+             }},
+            {"sql", [&sql] { rodaSql(sql); }},
+            {"bruto", [&sql] { rodaSqlBruto(sql); }}};
+}
 
 inline const Modo &modo(const Passo &p, const char *nome)
 {

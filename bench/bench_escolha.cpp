@@ -145,14 +145,7 @@ int main(int argc, char **argv)
         listados[i] = janela.linhas();
         passos.append({f.titulo,
                        100,
-                       {{"pintura",
-                         [&janela] {
-                             janela.MontaProtocolos();
-                             janela.lsvProtocolos->viewport()->repaint();
-                         }},
-                        {"janela", [&janela] { janela.MontaProtocolos(); }},
-                        {"sql", [q] { rodaSql(*q); }},
-                        {"bruto", [q] { rodaSqlBruto(*q); }}},
+                       modosDeJanela([&janela] { janela.MontaProtocolos(); }, janela.lsvProtocolos->viewport(), *q),
                        prepara});
     }
     // The opening: the filter lists (the requesters read from the protocols)

@@ -100,23 +100,9 @@ int main(int argc, char **argv)
 
     QVector<Passo> passos{
         {"Lista (navegação, 30 objetivos)", 50,
-         {{"janela", [&] { janela.abreLista(); }},
-          {"pintura",
-           [&] {
-               janela.abreLista();
-               janela.dbg->viewport()->repaint();
-           }},
-          {"sql", [&] { rodaSql(sqlLista); }},
-          {"bruto", [&] { rodaSqlBruto(sqlLista); }}}},
+         modosDeJanela([&] { janela.abreLista(); }, janela.dbg->viewport(), sqlLista)},
         {"Pesquisa (10% dos objetivos)", 50,
-         {{"janela", [&] { janela.pesquisa(kTermoPesquisa); }},
-          {"pintura",
-           [&] {
-               janela.pesquisa(kTermoPesquisa);
-               janela.dbg->viewport()->repaint();
-           }},
-          {"sql", [&] { rodaSql(sqlPesquisa); }},
-          {"bruto", [&] { rodaSqlBruto(sqlPesquisa); }}}},
+         modosDeJanela([&] { janela.pesquisa(kTermoPesquisa); }, janela.dbg->viewport(), sqlPesquisa)},
     };
     if (!mede(passos, rodadas, Relogio::Parede))
         return 1;

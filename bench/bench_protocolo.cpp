@@ -97,32 +97,11 @@ int main(int argc, char **argv)
 
     QVector<Passo> passos{
         {"Concluídos ou rejeitados (login)", 50,
-         {{"janela", [&] { pendentes.MontaProtocolos(); }},
-          {"pintura",
-           [&] {
-               pendentes.MontaProtocolos();
-               pendentes.lsvProtocolo->viewport()->repaint();
-           }},
-          {"sql", [&] { rodaSql(sqlPendentes); }},
-          {"bruto", [&] { rodaSqlBruto(sqlPendentes); }}}},
+         modosDeJanela([&] { pendentes.MontaProtocolos(); }, pendentes.lsvProtocolo->viewport(), sqlPendentes)},
         {"Cadastro: lista (30 mais novos)", 50,
-         {{"janela", [&] { cadastro.abreLista(); }},
-          {"pintura",
-           [&] {
-               cadastro.abreLista();
-               cadastro.dbg->viewport()->repaint();
-           }},
-          {"sql", [&] { rodaSql(sqlLista); }},
-          {"bruto", [&] { rodaSqlBruto(sqlLista); }}}},
+         modosDeJanela([&] { cadastro.abreLista(); }, cadastro.dbg->viewport(), sqlLista)},
         {"Histórico de um protocolo", 50,
-         {{"janela", [&] { historico.monta(idProtocolo); }},
-          {"pintura",
-           [&] {
-               historico.monta(idProtocolo);
-               historico.viewport()->repaint();
-           }},
-          {"sql", [&] { rodaSql(sqlHistorico); }},
-          {"bruto", [&] { rodaSqlBruto(sqlHistorico); }}}},
+         modosDeJanela([&] { historico.monta(idProtocolo); }, historico.viewport(), sqlHistorico)},
     };
     if (!mede(passos, rodadas, Relogio::Parede))
         return 1;

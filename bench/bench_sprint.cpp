@@ -219,14 +219,7 @@ int main(int argc, char **argv)
 
     QVector<Passo> passos{
         {"Página Protocolos (500 protocolos)", 50,
-         {{"pintura",
-           [&] {
-               janela.MostraProtocolos();
-               janela.lsvProtocolos->viewport()->repaint();
-           }},
-          {"janela", [&] { janela.MostraProtocolos(); }},
-          {"sql", [&] { rodaSql(sqlLista); }},
-          {"bruto", [&] { rodaSqlBruto(sqlLista); }}}},
+         modosDeJanela([&] { janela.MostraProtocolos(); }, janela.lsvProtocolos->viewport(), sqlLista)},
         {"Seta de prioridade (troca + lista)", 20,
          {{"pintura", [&] { seta(true); }},
           {"janela", [&] { seta(false); }},
