@@ -2,11 +2,13 @@
 #include "fixture_sprint.h"
 #include "planilhalida.h"
 
+#include "app/local.h"
 #include "data/arquivoini.h"
 #include "sprints/cadsprint.h"
 #include "sprints/editarprotocolonosprint.h"
 #include "sprints/exportasprint.h"
 #include "sprints/paginaatividadessprint.h"
+#include "ui/carregando.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +25,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -364,7 +368,15 @@ private slots:
                                                            QStringLiteral("090003")}));
         auto argb = [](const QColor &c) { return QStringLiteral("FF") + c.name().mid(1).toUpper(); };
 
-        QTest::mouseClick(f->btnEnviarParaExcel, Qt::LeftButton);
+        // the busy overlay is up while the file is written, and gone afterwards
+        QString aviso;
+        QTimer::singleShot(0, [&amb, &aviso] {
+            if (amb.sessao().LCarregando)
+                aviso = amb.sessao().LCarregando->lblMensagem->text();
+        });
+        f->btnEnviarParaExcel->click();
+        QCOMPARE(aviso, QStringLiteral("Gerando planilha... Aguarde."));
+        QVERIFY(!amb.sessao().LCarregando);
         QCOMPARE(amb.servicos().enderecos.size(), 1);
         const QString arquivo = QUrl(amb.servicos().enderecos.last()).toLocalFile();
         QCOMPARE(QFileInfo(arquivo).absolutePath(), QDir(pasta.path()).absolutePath());
