@@ -14,6 +14,7 @@
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 #include "ui/listavinculos.h"
+#include "ui/pecasformulario.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,19 +49,6 @@ private:
     bool &m_flag;
     bool m_antes;
 };
-
-QColor corDoTipo(const QString &tipo)
-{
-    if (tipo == u"01 - FORTE (IN)")
-        return QColor(0, 128, 0);
-    if (tipo == u"02 - FRACO (IN)")
-        return QColor(0, 0, 255);
-    if (tipo == u"03 - OPORTUNIDADE (EX)")
-        return QColor(255, 69, 0);
-    if (tipo == u"04 - AMEAÇA (EX)")
-        return QColor(128, 0, 128);
-    return {};
-}
 
 QString dataOuVazio(const QVariant &v)
 {
@@ -334,7 +322,7 @@ void TfrmEditaAtividade::MontaPontosObjetivo()
                                                             q.valor(3).toString().trimmed()});
         item->setData(0, TListaVinculos::PapelChave, q.valor(2).toInt());
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        const QColor cor = corDoTipo(tipo);
+        const QColor cor = CorDoTipoPonto(tipo);
         if (cor.isValid())
             for (int c = 0; c < 3; ++c)
                 item->setForeground(c, cor);

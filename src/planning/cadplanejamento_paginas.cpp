@@ -18,6 +18,7 @@
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
 #include "ui/icones.h"
+#include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
 #include <QBoxLayout>
@@ -372,7 +373,7 @@ void TfrmCadPlanejamento::CarregaPontos()
         auto *item = new QTreeWidgetItem({texto(q.valorBruto(1)), tipo, texto(q.valorBruto(3))});
         item->setData(0, PapelChave, q.valorBruto(0).toInt());
         item->setData(0, PapelOculto1, q.valorBruto(4).toInt());
-        pinta(item, 3, ListaPlanejamento::CorDoTipoPonto(tipo));
+        pinta(item, 3, CorDoTipoPonto(tipo));
         itens.append(item);
     }
     lsvPontoPlanejamento->clear();

@@ -14,6 +14,7 @@
 #include "ui/icones.h"
 #include "ui/maiusculas.h"
 
+#include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
 #include <QAction>
@@ -306,7 +307,7 @@ void TfrmEditaObjetivo::CarregaPontos()
         item->setData(0, PapelChave, q.valor(0).toInt());
         item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
         item->setCheckState(0, q.valor(3).isNull() ? Qt::Unchecked : Qt::Checked);
-        const QColor cor = ListaPlanejamento::CorDoTipoPonto(tipo);
+        const QColor cor = CorDoTipoPonto(tipo);
         if (cor.isValid())
             for (int c = 0; c < 3; ++c)
                 item->setForeground(c, cor);

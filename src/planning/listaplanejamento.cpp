@@ -42,19 +42,6 @@ void Ordena(QTreeWidget *lista, Ordenacao &estado, int coluna)
         lista->setCurrentItem(atual);
 }
 
-QColor CorDoTipoPonto(const QString &tipo)
-{
-    if (tipo == u"01 - FORTE (IN)")
-        return QColor(0, 128, 0);
-    if (tipo == u"02 - FRACO (IN)")
-        return QColor(0, 0, 255);
-    if (tipo == u"03 - OPORTUNIDADE (EX)")
-        return QColor(255, 69, 0);
-    if (tipo == u"04 - AMEAÇA (EX)")
-        return QColor(128, 0, 128);
-    return {};
-}
-
 int ChaveAtual(const QTreeWidget *lista)
 {
     const QTreeWidgetItem *item = lista->currentItem();

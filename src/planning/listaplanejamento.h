@@ -26,10 +26,6 @@ int ComparaTexto(const QString &a, const QString &b);
 // clicked column as text (stable).
 void Ordena(QTreeWidget *lista, Ordenacao &estado, int coluna);
 
-// The font colour of a plan point by its type's name (exact match); an
-// invalid colour for any other type.
-QColor CorDoTipoPonto(const QString &tipo);
-
 // The key of the current row (0 with none).
 int ChaveAtual(const QTreeWidget *lista);
 

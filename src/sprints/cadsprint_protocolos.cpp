@@ -10,6 +10,7 @@
 #include "sprints/servicossprint.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
+#include "ui/pecasformulario.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -56,10 +57,7 @@ void TfrmCadSprint::selecionaChave(int idProtocoloSprint)
         QTreeWidgetItem *item = lsvProtocolos->topLevelItem(i);
         const TproProtocoloSprint *r = Registro(item);
         if (r && r->idProtocoloSprint == idProtocoloSprint) {
-            lsvProtocolos->setCurrentItem(item);
-            item->setSelected(true);
-            lsvProtocolos->scrollToItem(item);
-            lsvProtocolos->setFocus();
+            SelecionaLinha(lsvProtocolos, item);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "sprints/visualizarprotocolo.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
+#include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
 #include <QApplication>
@@ -366,13 +367,7 @@ const TproAtividade *TfrmEditarProtocoloNoSprint::atividadeSelecionada() const
 
 void TfrmEditarProtocoloNoSprint::selecionaLinha(int linha)
 {
-    QTreeWidgetItem *item = lsvAtividades->topLevelItem(linha);
-    if (!item)
-        return;
-    lsvAtividades->setCurrentItem(item);
-    item->setSelected(true);
-    lsvAtividades->scrollToItem(item);
-    lsvAtividades->setFocus();
+    SelecionaLinha(lsvAtividades, lsvAtividades->topLevelItem(linha));
 }
 
 void TfrmEditarProtocoloNoSprint::escreve(const std::function<void()> &escrita, bool previsao)

@@ -10,6 +10,7 @@
 #include "sprints/editaatividadeprotocolo.h"
 #include "sprints/servicossprint.h"
 #include "ui/fabrica.h"
+#include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
 #include <QCheckBox>
@@ -340,13 +341,7 @@ QTreeWidgetItem *TPaginaAtividadesSprint::itemSelecionado() const
 
 void TPaginaAtividadesSprint::selecionaLinha(int linha)
 {
-    QTreeWidgetItem *item = lsvAtividades->topLevelItem(linha);
-    if (!item)
-        return;
-    lsvAtividades->setCurrentItem(item);
-    item->setSelected(true);
-    lsvAtividades->scrollToItem(item);
-    lsvAtividades->setFocus();
+    SelecionaLinha(lsvAtividades, lsvAtividades->topLevelItem(linha));
 }
 
 void TPaginaAtividadesSprint::Adicionar()

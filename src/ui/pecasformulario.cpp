@@ -4,10 +4,12 @@
 #include "data/geral.h"
 #include "ui/localizausuario.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTreeWidget>
 
 QLabel *TituloPagina(const QString &texto, QWidget *pai)
 {
@@ -65,3 +67,27 @@ bool EscolheUsuario(QWidget *janela, int &idUsuario, QLineEdit *campo)
     campo->setText(nome.trimmed());
     return true;
 }
+
+QColor CorDoTipoPonto(const QString &tipo)
+{
+    if (tipo == u"01 - FORTE (IN)")
+        return QColor(0, 128, 0);
+    if (tipo == u"02 - FRACO (IN)")
+        return QColor(0, 0, 255);
+    if (tipo == u"03 - OPORTUNIDADE (EX)")
+        return QColor(255, 69, 0);
+    if (tipo == u"04 - AMEAÇA (EX)")
+        return QColor(128, 0, 128);
+    return {};
+}
+
+void SelecionaLinha(QTreeWidget *lista, QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    lista->setCurrentItem(item);
+    item->setSelected(true);
+    lista->scrollToItem(item);
+    lista->setFocus();
+}
+

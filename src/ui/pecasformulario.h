@@ -4,9 +4,12 @@
 #include <functional>
 #include <initializer_list>
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // Small pieces of the program's forms and dialogs.
@@ -37,3 +40,11 @@ bool ExigeEscolhas(std::initializer_list<TEscolhaExigida> exigidas, const std::f
 // The user finder over `janela`: a user chosen there becomes `idUsuario`,
 // with the name in `campo`; cancelled, nothing changes (false).
 bool EscolheUsuario(QWidget *janela, int &idUsuario, QLineEdit *campo);
+
+// The font colour of a plan point by its type's name (exact match): green,
+// blue, orange-red or purple; an invalid colour for any other type.
+QColor CorDoTipoPonto(const QString &tipo);
+
+// Makes `item` of `lista` the current, selected and visible row and gives the
+// list the focus; nothing when `item` is null.
+void SelecionaLinha(QTreeWidget *lista, QTreeWidgetItem *item);
