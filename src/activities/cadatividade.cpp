@@ -41,9 +41,9 @@ void selecionaChave(QComboBox *cbb, int chave)
 TfrmCadAtividade::TfrmCadAtividade(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Atividade"));
-    defineTag(tbtInclui, cdInclui);
-    defineTag(tbtAltera, cdAltera);
-    defineTag(tbtExclui, cdExclui);
+    DefineOperacao(tbtInclui, cdInclui);
+    DefineOperacao(tbtAltera, cdAltera);
+    DefineOperacao(tbtExclui, cdExclui);
     LocalizarPor({QStringLiteral("Atividade"), QStringLiteral("Planejamento"), QStringLiteral("Objetivo"),
                   QStringLiteral("Status")});
     DefineProcedimentos(QStringLiteral("SPIvltAtividade3"), QStringLiteral("SPUvltAtividade3"),

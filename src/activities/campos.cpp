@@ -3,6 +3,7 @@
 #include "data/erros.h"
 #include "data/geral.h"
 #include "ui/dataedit.h"
+#include "ui/fabrica.h"
 #include "ui/icones.h"
 #include "ui/maiusculas.h"
 
@@ -109,8 +110,8 @@ int ChaveEscolhida(const QComboBox *cbb)
 
 QVariantMap PosicaoDoSeletor(QWidget *janela)
 {
-    const QPoint origem = janela->mapToGlobal(QPoint(0, 0));
-    return {{QStringLiteral("esquerda"), origem.x() + 25}, {QStringLiteral("topo"), origem.y()}};
+    const QPoint p = ::PosicaoDoSeletor(janela);
+    return {{QStringLiteral("esquerda"), p.x()}, {QStringLiteral("topo"), p.y()}};
 }
 
 QComboBox *Lista(QWidget *pai, const QString &nome)

@@ -113,12 +113,14 @@ void TfrmEditaPontoSWOT::carregaPonto()
 {
     TConsulta q;
     q.add(QStringLiteral("SELECT PS.*, U.nmUsuario FROM vltPontoSWOT PS WITH (NOLOCK)"))
-        .add(QStringLiteral("INNER JOIN vwUsuario U WITH (NOLOCK) ON PS.idUsuarioRegistro = U.idUsuario"))
+        .add(QStringLiteral("LEFT JOIN vwUsuario U WITH (NOLOCK) ON PS.idUsuarioRegistro = U.idUsuario"))
         .add(QStringLiteral("WHERE PS.idPontoSWOT = :id"))
         .bind(QStringLiteral("id"), idPontoSWOT);
     q.abre();
-    if (!q.proximo())
+    if (!q.proximo()) {
+        AvisaRegistroExcluido();
         return;
+    }
     MostraPonto([&q](const QString &coluna) { return q.valor(coluna); });
 }
 

@@ -8,6 +8,7 @@
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "ui/fabrica.h"
+#include "ui/permissoes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,7 +156,7 @@ QAction *TfrmPrincipalPai::item(QMenu *menu, const QString &nome, const QString 
 {
     auto *a = new QAction(texto, this);
     a->setObjectName(nome);
-    a->setProperty("tag", tag);
+    DefineOperacao(a, tag);
     if (!dica.isEmpty()) {
         a->setStatusTip(dica);
         a->setToolTip(dica);
@@ -170,7 +171,7 @@ QAction *TfrmPrincipalPai::botao(const QString &nome, const QString &dica, int t
 {
     auto *a = new QAction(icone(nomeIcone), dica, this);
     a->setObjectName(nome);
-    a->setProperty("tag", tag);
+    DefineOperacao(a, tag);
     a->setToolTip(dica);
     a->setStatusTip(dica);
     TLB->addAction(a);
@@ -386,7 +387,7 @@ void TfrmPrincipalPai::FormCreate()
     lblNmPrograma2->setText(s.nmSistema);
     lbldsPrograma->setText(s.dsSistema);
     // Until somebody logs in, no restricted operation is offered.
-    s.DesabilitaOperacoes(this);
+    DesabilitaOperacoes(this);
     ajustaRotulos();
 
     if (!erroLinhaComando.isEmpty()) {
@@ -460,7 +461,7 @@ void TfrmPrincipalPai::aposLogin()
         if (Ganchos().mensagens)
             Ganchos().mensagens();
         s.SelecionaOperacoes();
-        s.DesabilitaOperacoes(this);
+        DesabilitaOperacoes(this);
         // The program's clock follows the server's (the machine's is left alone).
         s.relogio().sincroniza(s.DataServidor());
     }

@@ -91,7 +91,7 @@ protected:
     bool FormKeyDown(QKeyEvent *tecla);
     virtual void FormResize();
 
-    // Adds a menu item carrying its operation code in the "tag" property.
+    // Adds a menu item carrying its operation code (DefineOperacao).
     QAction *item(QMenu *menu, const QString &nome, const QString &texto, int tag, const QString &dica,
                   const QString &icone = {});
     // Adds a toolbar button (an action with a 48 x 48 picture).

@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "data/geral.h"
+#include "ui/permissoes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,7 +241,7 @@ QStringList TfrmSobre::ListaDeTags(QWidget *janela)
     for (QAction *a : std::as_const(itens)) {
         // A separator's caption is "-".
         const QString legenda = a->isSeparator() ? QStringLiteral("-") : a->text();
-        linhas << legenda + QStringLiteral(" - \t") + QString::number(a->property("tag").toInt());
+        linhas << legenda + QStringLiteral(" - \t") + QString::number(OperacaoDe(a));
     }
     return linhas;
 }

@@ -7,7 +7,6 @@
 #include "data/pastaconfig.h"
 #include "versao.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,7 +16,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QWidget>
 
 namespace {
 TGeral *g_sessao = nullptr;
@@ -548,39 +546,6 @@ void TGeral::SelecionaOperacoes()
         else if (exclusao == 1)
             Negacoes.append(codigo);
     }
-}
-
-namespace {
-int tagDe(const QObject *o)
-{
-    return o->property("tag").toInt();
-}
-} // namespace
-
-void TGeral::DesabilitaOperacoes(QWidget *janela)
-{
-    // Only items carrying an operation code other than 0 are this function's:
-    // a control without a code (or with 0) keeps the state its window gave it.
-    if (!janela)
-        return;
-    const bool livre = ServidorLivre();
-    QList<QObject *> itens;
-    for (QObject *o : janela->findChildren<QObject *>())
-        if ((qobject_cast<QAction *>(o) || qobject_cast<QWidget *>(o)) && tagDe(o) != 0)
-            itens.append(o);
-    auto habilita = [](QObject *o, bool sim) {
-        if (auto *a = qobject_cast<QAction *>(o))
-            a->setEnabled(sim);
-        else if (auto *w = qobject_cast<QWidget *>(o))
-            w->setEnabled(sim);
-    };
-    if (!livre)
-        for (QObject *o : std::as_const(itens))
-            habilita(o, false);
-    if (Nome == QStringLiteral("PORTA ABERTA") || idUsuario <= 0 || livre)
-        return;
-    for (QObject *o : std::as_const(itens))
-        habilita(o, Permitido(tagDe(o)));
 }
 
 bool TGeral::Permitido(int codigo) const

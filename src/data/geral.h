@@ -167,7 +167,6 @@ public:
 
     // --- permissions ---
     void SelecionaOperacoes();
-    void DesabilitaOperacoes(QWidget *janela);
     // Whether the record forms may run the action carrying `codigo`.
     bool Permitido(int codigo) const;
     // Installation setting: the whole-access server exception is honoured only

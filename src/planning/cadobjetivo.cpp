@@ -39,9 +39,9 @@ constexpr int PapelAcrescentado = Qt::UserRole + 1;
 TfrmCadObjetivo::TfrmCadObjetivo(QWidget *parent) : TCadPorChave(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Objetivos"));
-    defineTag(tbtInclui, cdInclui);
-    defineTag(tbtAltera, cdAltera);
-    defineTag(tbtExclui, cdExclui);
+    DefineOperacao(tbtInclui, cdInclui);
+    DefineOperacao(tbtAltera, cdAltera);
+    DefineOperacao(tbtExclui, cdExclui);
     LocalizarPor({QStringLiteral("Nome"), QStringLiteral("Cód. Objetivo")});
     DefineProcedimentos(QStringLiteral("vltObjetivo"));
     declaraParametros();
@@ -95,6 +95,10 @@ void TfrmCadObjetivo::FormShow()
     cmbLocalizaPor->setCurrentIndex(1);
     AbreQRY(true);
     SetVisible();
+    if (QryVazia()) {
+        AvisaRegistroExcluido();
+        return;
+    }
     edtCdObjetivo->setEnabled(false);
     TfrmCad_SPMestreDetalhe::tbtAlteraClick();
     if (Op != TOperacao::u && !QryVazia())

@@ -236,7 +236,7 @@ void TfrmCadObjetivo::montaOpcoes()
     mnuOpcoes->setObjectName(QStringLiteral("mnuOpcoes"));
     actAlterarValidacao = mnuOpcoes->addAction(QStringLiteral("Alterar Validação"));
     actAlterarValidacao->setObjectName(QStringLiteral("actAlterarValidacao"));
-    defineTag(actAlterarValidacao, cdAlterarValidacao);
+    DefineOperacao(actAlterarValidacao, cdAlterarValidacao);
     tbtOpcoes = new QToolButton(ToolBar1);
     tbtOpcoes->setObjectName(QStringLiteral("tbtOpcoes"));
     tbtOpcoes->setText(QStringLiteral("Opções"));

@@ -47,9 +47,9 @@ TfrmCadPlanejamento::TfrmCadPlanejamento(QWidget *parent) : TCadPorChave(parent)
     AlteraTodosPontos = s.Permitido(cdAlteraTodosPontos);
     AlteraPontosCadastros = s.Permitido(cdAlteraPontosCadastros);
 
-    defineTag(tbtInclui, cdInclui);
-    defineTag(tbtAltera, cdAltera);
-    defineTag(tbtExclui, cdExclui);
+    DefineOperacao(tbtInclui, cdInclui);
+    DefineOperacao(tbtAltera, cdAltera);
+    DefineOperacao(tbtExclui, cdExclui);
     LocalizarPor({QStringLiteral("Planejamento")});
     DefineProcedimentos(QStringLiteral("vltPlanejamento"));
     declaraParametros();

@@ -142,8 +142,6 @@ public:
     // The plan's percentage after its activities changed: the list is read
     // again and the plan's row chosen again.
     void AtualizaPercentual();
-    // Places a dialog centred over this window (before it is shown).
-    void PosicionaDialogo(QWidget *dialogo) const;
 
     // "Imprimir" and its menu
     QToolButton *tbtImprimir = nullptr;

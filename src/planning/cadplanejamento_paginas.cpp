@@ -51,7 +51,7 @@ QPushButton *botao(const QString &texto, const char *nome, int codigo, QWidget *
 {
     QPushButton *b = Botao(texto, QString::fromLatin1(nome), pai);
     b->setMinimumWidth(120);
-    TfrmCad::defineTag(b, codigo);
+    DefineOperacao(b, codigo);
     linha->addWidget(b);
     return b;
 }
@@ -301,12 +301,6 @@ void TfrmCadPlanejamento::paginaDetalheMostrada()
     }
 }
 
-void TfrmCadPlanejamento::PosicionaDialogo(QWidget *dialogo) const
-{
-    const QPoint origem = mapToGlobal(QPoint(0, 0));
-    dialogo->move(origem.x() + (width() - dialogo->width()) / 2, origem.y() + (height() - dialogo->height()) / 2);
-}
-
 // ---------------------------------------------------------------------------
 // the point filter box
 
@@ -387,7 +381,7 @@ void TfrmCadPlanejamento::btnAdicionarPontoClick()
     d->idPlanejamento = ChaveID;
     d->idPlanejamentoOriginal = ChaveID;
     d->flPlanoAcao = chkPlanoAcao->isChecked();
-    PosicionaDialogo(d);
+    d->centraliza(this);
     if (Fabrica::mostraModal(d) == QDialog::Accepted)
         CarregaPontos();
 }
@@ -418,7 +412,7 @@ void TfrmCadPlanejamento::btnAlterarPontoClick()
     d->idPontoPlanejamento = item->data(0, PapelChave).toInt();
     d->idPlanejamento = ChaveID;
     d->idPlanejamentoOriginal = ChaveID;
-    PosicionaDialogo(d);
+    d->centraliza(this);
     if (Fabrica::mostraModal(d) == QDialog::Accepted)
         CarregaPontos();
 }
@@ -458,7 +452,7 @@ void TfrmCadPlanejamento::btnDuplicarPontoClick()
     d->nmPlanejamento = edtNmPlanejamento->text();
     d->dtInicio = edtDtInicio->vazia() ? QDateTime() : edtDtInicio->valor().toDateTime();
     d->dtFim = edtDtFim->vazia() ? QDateTime() : edtDtFim->valor().toDateTime();
-    PosicionaDialogo(d);
+    d->centraliza(this);
     if (Fabrica::mostraModal(d) == QDialog::Accepted)
         CarregaPontos();
 }
@@ -506,7 +500,7 @@ void TfrmCadPlanejamento::btnAdicionarObjetivoClick()
     d->idObjetivo = 0;
     d->idPlanejamento = ChaveID;
     d->flSomenteAcao = chkPlanoAcao->isChecked();
-    PosicionaDialogo(d);
+    d->centraliza(this);
     if (Fabrica::mostraModal(d) == QDialog::Accepted) {
         CarregaObjetivos();
         // A new objective counts in the plan's average.
@@ -527,7 +521,7 @@ void TfrmCadPlanejamento::btnAlterarObjetivoClick()
     f->ChaveID = objetivo;
     f->EdtTextoLocaliza->setText(QString::number(objetivo));
     f->EditarObjetivo = true;
-    PosicionaDialogo(f);
+    f->centraliza(this);
     Fabrica::mostraModal(f);
     CarregaObjetivos();
 }
@@ -752,6 +746,8 @@ void TfrmCadPlanejamento::AtualizaPercentual()
     }
     lblPercentualPlanejamento->setText(QStringLiteral("Percentual:  ")
                                        + FormataPercentual(QryVazia() ? QVariant(0) : Campo(QStringLiteral("vlPercentual"))));
+    // The data page's chart counts the same activities.
+    AtualizaGrafico();
 }
 
 // ---------------------------------------------------------------------------

@@ -351,9 +351,9 @@ void TfrmEditaObjetivo::lsvPontoObjetivoDblClick()
 
 void TfrmEditaObjetivo::btnPesquisarObjetivoClick()
 {
-    const QPoint origem = mapToGlobal(QPoint(0, 0));
+    const QPoint p = PosicaoDoSeletor(this);
     QPointer<TfrmCadObjetivo> picker;
-    if (CriaFormSP<TfrmCadObjetivo>(picker, true, false, origem.x() + 25, origem.y()) == QDialog::Accepted) {
+    if (CriaFormSP<TfrmCadObjetivo>(picker, true, false, p.x(), p.y()) == QDialog::Accepted) {
         idObjetivoIntermediario = Sessao().Coringa.toInt();
         CarregaIntermediarios();
         if (CmbObjetivoIntermediario->currentIndex() <= 0)

@@ -120,6 +120,8 @@ void TfrmEditaPontoPlanejamento::FormShow()
                 QStringLiteral("Atualizado por: ") + q.valor(QStringLiteral("nmUsuario")).toString().trimmed()
                 + QStringLiteral(" | Em: ")
                 + q.valor(QStringLiteral("dtRegistro")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+        } else {
+            AvisaRegistroExcluido();
         }
     }
     if (flPlanoAcao && idPontoPlanejamento <= 0)

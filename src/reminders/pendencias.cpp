@@ -358,6 +358,7 @@ TfrmPendencia::TfrmPendencia(const TTipoPendencia &tipo, QWidget *parent) : Tfrm
     btnOK = new QPushButton(IconeCadastro(TIcone::OK), QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setAutoDefault(false);
+    btnOK->setDefault(true); // Enter closes the reminder
     btnOK->setMinimumWidth(100);
     connect(btnOK, &QPushButton::clicked, this, [this] { fechaJanela(QDialog::Accepted); });
 

@@ -8,6 +8,7 @@
 #include "ui/fabrica.h"
 #include "ui/icones.h"
 #include "ui/simples.h"
+#include "ui/permissoes.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -51,7 +52,7 @@ TfrmSolicitarTempoExtra::TfrmSolicitarTempoExtra(QWidget *parent) : TfrmSimples(
     EdtHora->setObjectName(QStringLiteral("EdtHora"));
     EdtHora->setInputMask(QStringLiteral("99:99"));
     EdtHora->setMaximumWidth(70);
-    EdtHora->setProperty("tag", 109000162);
+    DefineOperacao(EdtHora, 109000162);
     lblInfor = new QLabel(this);
     lblInfor->setObjectName(QStringLiteral("lblInfor"));
     edtJustificativa = new QPlainTextEdit(this);
@@ -81,7 +82,7 @@ TfrmSolicitarTempoExtra::TfrmSolicitarTempoExtra(QWidget *parent) : TfrmSimples(
 void TfrmSolicitarTempoExtra::FormShow()
 {
     TGeral &s = Sessao();
-    s.DesabilitaOperacoes(this);
+    DesabilitaOperacoes(this);
     HorarioMaximo = s.Volte(QStringLiteral("SELECT vlTexto FROM cntParametro WITH (NOLOCK) WHERE idParametro = 8979"),
                             QStringLiteral("vlTexto"))
                         .toString()
@@ -159,6 +160,7 @@ TfrmAtualizaCPF::TfrmAtualizaCPF(QWidget *parent) : TfrmSimples(parent)
     EdtCdCPF->setInputMask(QStringLiteral("999.999.999-99"));
     EdtCdCPF->setMaximumWidth(140);
     btnConfirma = botaoLargo(this, QStringLiteral("btnConfirma"), QStringLiteral("Confirma"), IconeCadastro(TIcone::OK));
+    btnConfirma->setDefault(true); // Enter in the CPF field confirms
 
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(12, 12, 12, 12);

@@ -49,9 +49,9 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TCadPorChave(parent), ListaDeCor
 {
     setWindowTitle(QStringLiteral("Cadastro de Sprint"));
     setObjectName(QStringLiteral("frmCadSprint"));
-    defineTag(tbtInclui, cdInclui);
-    defineTag(tbtAltera, cdAltera);
-    defineTag(tbtExclui, cdExclui);
+    DefineOperacao(tbtInclui, cdInclui);
+    DefineOperacao(tbtAltera, cdAltera);
+    DefineOperacao(tbtExclui, cdExclui);
     LocalizarPor({QStringLiteral("Descrição"), QStringLiteral("Data de Início"), QStringLiteral("Data de Fim")});
     DefineProcedimentos(QStringLiteral("proSprint"));
     declaraParametros();

@@ -99,9 +99,9 @@ void TfrmCadSprint::montaPaginaProtocolos()
     btnAbaixo->setToolTip(QStringLiteral("Descer a prioridade"));
     btnImportarDoAnterior = Botao(QStringLiteral("Importar do Anterior"), QStringLiteral("btnImportarDoAnterior"), p);
     btnEnviarParaExcel = Botao(QStringLiteral("Enviar p/ Excel"), QStringLiteral("btnEnviarParaExcel"), p);
-    defineTag(btnAdicionarProtocolo, cdAdicionarProtocolo);
-    defineTag(btnRemoverProtocolo, cdRemoverProtocolo);
-    defineTag(btnImportarDoAnterior, cdImportar);
+    DefineOperacao(btnAdicionarProtocolo, cdAdicionarProtocolo);
+    DefineOperacao(btnRemoverProtocolo, cdRemoverProtocolo);
+    DefineOperacao(btnImportarDoAnterior, cdImportar);
     barra->addWidget(btnAdicionarProtocolo);
     barra->addWidget(btnAlterarProtocolo);
     barra->addWidget(btnRemoverProtocolo);
@@ -187,7 +187,7 @@ void TfrmCadSprint::montaPaginaProtocolos()
     actAlterarProtocolo->setObjectName(QStringLiteral("actAlterarProtocolo"));
     actRemoverProtocolo = mnuProtocolos->addAction(QStringLiteral("Remover Protocolo"));
     actRemoverProtocolo->setObjectName(QStringLiteral("actRemoverProtocolo"));
-    defineTag(actRemoverProtocolo, cdRemoverProtocolo);
+    DefineOperacao(actRemoverProtocolo, cdRemoverProtocolo);
 
     auto liga = [this](auto *origem, auto sinal, std::function<void()> acao) {
         connect(origem, sinal, this, [this, acao] { protegido(acao); });

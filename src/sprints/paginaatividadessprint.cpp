@@ -12,6 +12,7 @@
 #include "ui/fabrica.h"
 #include "ui/pecasformulario.h"
 #include "ui/simples.h"
+#include "ui/permissoes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,10 +113,10 @@ TPaginaAtividadesSprint::TPaginaAtividadesSprint(QWidget *pai) : QWidget(pai)
 
     auto *botoes = new QHBoxLayout;
     btnAdicionarAtividade = Botao(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionarAtividade"), this);
-    btnAdicionarAtividade->setProperty("Tag", cdAdicionar);
+    DefineOperacao(btnAdicionarAtividade, cdAdicionar);
     btnAlterarAtividade = Botao(QStringLiteral("Alterar"), QStringLiteral("btnAlterarAtividade"), this);
     btnRemoverAtividade = Botao(QStringLiteral("Remover"), QStringLiteral("btnRemoverAtividade"), this);
-    btnRemoverAtividade->setProperty("Tag", cdRemover);
+    DefineOperacao(btnRemoverAtividade, cdRemover);
     btnAcimaAtividade = Botao(QString(), QStringLiteral("btnAcimaAtividade"), this);
     btnAcimaAtividade->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     btnAcimaAtividade->setToolTip(QStringLiteral("Subir a atividade"));

@@ -63,12 +63,6 @@ TfrmCad::TfrmCad(QWidget *parent) : TfrmSimples(parent)
     Operacao(TOperacao::b);
 }
 
-void TfrmCad::defineTag(QObject *item, int codigo)
-{
-    if (item)
-        item->setProperty("tag", codigo);
-}
-
 void TfrmCad::habilita(QAction *botao, bool sim)
 {
     botao->setEnabled(sim && !m_bloqueado.value(botao, false));
@@ -90,9 +84,9 @@ void TfrmCad::Operacao(TOperacao modo)
 void TfrmCad::AplicaPermissoes()
 {
     m_bloqueado.clear();
-    Sessao().DesabilitaOperacoes(this);
+    DesabilitaOperacoes(this);
     for (QAction *a : {tbtInclui, tbtAltera, tbtCancela, tbtGrava, tbtExclui})
-        if (a->property("tag").toInt() != 0 && !a->isEnabled())
+        if (OperacaoDe(a) != 0 && !a->isEnabled())
             m_bloqueado.insert(a, true);
 }
 
@@ -103,7 +97,7 @@ void TfrmCad::FormShow()
 
 bool TfrmCad::VerificaPermissao(QAction *botao, bool &nao, const QString &mensagem)
 {
-    nao = !Sessao().Permitido(botao->property("tag").toInt());
+    nao = !Sessao().Permitido(OperacaoDe(botao));
     if (nao)
         Sessao().MSG_OK(mensagem);
     return !nao;
@@ -139,23 +133,28 @@ void TfrmCad::tbtGravaClick()
 
 void TfrmCad::Limpa()
 {
-    for (QLineEdit *e : findChildren<QLineEdit *>()) {
-        // the editors inside spin boxes and editable combo boxes belong to them
-        if (qobject_cast<QAbstractSpinBox *>(e->parentWidget()) || qobject_cast<QComboBox *>(e->parentWidget()))
+    for (QWidget *pagina : PaginasDeDados()) {
+        if (!pagina)
             continue;
-        e->clear();
+        for (QLineEdit *e : pagina->findChildren<QLineEdit *>()) {
+            // the editors inside spin boxes and editable combo boxes belong to them
+            if (qobject_cast<QAbstractSpinBox *>(e->parentWidget()) || qobject_cast<QComboBox *>(e->parentWidget()))
+                continue;
+            e->clear();
+        }
+        for (QPlainTextEdit *e : pagina->findChildren<QPlainTextEdit *>())
+            e->clear();
+        for (QTextEdit *e : pagina->findChildren<QTextEdit *>())
+            e->clear();
+        for (QComboBox *c : pagina->findChildren<QComboBox *>())
+            c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+        // Radio groups are QObjects of the window: those whose buttons are on the page.
+        for (QButtonGroup *g : findChildren<QButtonGroup *>()) {
+            const auto botoes = g->buttons();
+            if (!botoes.isEmpty() && pagina->isAncestorOf(botoes.first()))
+                botoes.first()->setChecked(true);
+        }
+        for (QCheckBox *c : pagina->findChildren<QCheckBox *>())
+            c->setChecked(false);
     }
-    for (QPlainTextEdit *e : findChildren<QPlainTextEdit *>())
-        e->clear();
-    for (QTextEdit *e : findChildren<QTextEdit *>())
-        e->clear();
-    for (QComboBox *c : findChildren<QComboBox *>())
-        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-    for (QButtonGroup *g : findChildren<QButtonGroup *>()) {
-        const auto botoes = g->buttons();
-        if (!botoes.isEmpty())
-            botoes.first()->setChecked(true);
-    }
-    for (QCheckBox *c : findChildren<QCheckBox *>())
-        c->setChecked(false);
 }

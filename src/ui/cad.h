@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/permissoes.h"
 #include "ui/simples.h"
 
 #include <QHash>
@@ -13,8 +14,8 @@ enum class TOperacao : char { i = 'i', u = 'u', b = 'b', d = 'd', s = 's', c = '
 
 // A window with the record toolbar: Inclui, Altera, Cancela, Grava, Exclui.
 // A register puts the operation codes of its insert, change and delete
-// actions in the "tag" property of tbtInclui, tbtAltera and tbtExclui; the
-// click handlers check them again before changing the mode.
+// actions on tbtInclui, tbtAltera and tbtExclui (DefineOperacao); the click
+// handlers check them again before changing the mode.
 class TfrmCad : public TfrmSimples {
     Q_OBJECT
 public:
@@ -33,13 +34,14 @@ public:
 
     // Sets the mode (i, u, b, d are stored in Op) and the button states.
     void Operacao(TOperacao modo);
-    // Clears the data controls of the whole window: edits emptied, combo boxes
-    // on their first item (none when empty), radio groups (QButtonGroup) on
-    // their first button, check boxes unchecked.
+    // Clears the data controls (those of PaginasDeDados()): edits emptied,
+    // combo boxes on their first item (none when empty), radio groups
+    // (QButtonGroup) on their first button, check boxes unchecked. Search
+    // boxes and filters outside those pages keep what the user chose.
     void Limpa();
-
-    // Sets the operation code of a toolbar button (0: no right needed).
-    static void defineTag(QObject *item, int codigo);
+    // Where the record's own controls are: the whole window here; the data
+    // tab (or its fixed pages) in the registers.
+    virtual QList<QWidget *> PaginasDeDados() const { return {const_cast<TfrmCad *>(this)}; }
 
 public slots:
     virtual void tbtIncluiClick();

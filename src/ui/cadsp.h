@@ -66,6 +66,9 @@ public:
     bool Secundaria = false;  // opened as a picker
     bool Consulta = false;
 
+    // Inserting clears the data tab only: the list tab's search and filters stay.
+    QList<QWidget *> PaginasDeDados() const override { return {tbsDados}; }
+
 public slots:
     void tbsListaShow();
     virtual void tbsDadosShow();

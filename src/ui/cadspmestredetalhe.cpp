@@ -27,6 +27,14 @@ QWidget *TfrmCad_SPMestreDetalhe::AdicionaPagina(const QString &nome, const QStr
     return pagina;
 }
 
+QList<QWidget *> TfrmCad_SPMestreDetalhe::PaginasDeDados() const
+{
+    QList<QWidget *> paginas;
+    for (int i = 0; i < pgcDados->count() && i < QtdAbasFixas; ++i)
+        paginas << pgcDados->widget(i);
+    return paginas;
+}
+
 void TfrmCad_SPMestreDetalhe::EstadoEdicao()
 {
     for (int i = 0; i < pgcDados->count(); ++i) {

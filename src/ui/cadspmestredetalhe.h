@@ -25,6 +25,8 @@ public:
     QWidget *AdicionaPagina(const QString &nome, const QString &titulo);
     void EstadoEdicao();
     void EstadoVisualizacao();
+    // The fixed pages: the detail pages' own lists and options are not the record's.
+    QList<QWidget *> PaginasDeDados() const override;
 
 public slots:
     void tbsDadosShow() override;

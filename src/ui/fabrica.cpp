@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QLayout>
 
+#include <algorithm>
+
 namespace Fabrica {
 
 QMdiSubWindow *mostraFilha(QWidget *janela)
@@ -14,22 +16,42 @@ QMdiSubWindow *mostraFilha(QWidget *janela)
         janela->show();
         return nullptr;
     }
-    // A window given its size keeps it; the frame grows around it (the area
-    // would otherwise size the frame from the window's size hint alone).
+    // A window given its size keeps it: the frame is sized around it before
+    // it is shown, so the area places it with that size and the window's own
+    // start-up may still change it.
     const bool tamanhoDado = janela->testAttribute(Qt::WA_Resized);
     const QSize tamanho = janela->size();
     QMdiSubWindow *sub = area->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-
     sub->setWindowIcon(janela->windowIcon());
-    sub->show();
-    janela->show();
-    if (tamanhoDado && sub->layout()) {
-        sub->layout()->activate();
-        sub->resize(tamanho + (sub->size() - janela->size()));
+    if (tamanhoDado) {
+        const QMargins m = sub->contentsMargins();
+        sub->resize(tamanho.grownBy(m));
     }
+    sub->show();
+    MantemNaArea(sub);
     area->setActiveSubWindow(sub);
     return sub;
+}
+
+void MantemNaArea(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize visivel = area->viewport()->size();
+    if (visivel.width() < 50 || visivel.height() < 50)
+        return; // the frame is not laid out yet
+    QRect r = sub->geometry();
+    // Larger than the area: it shrinks to it, as far as the window allows.
+    if (r.width() > visivel.width() || r.height() > visivel.height()) {
+        sub->resize(std::min(r.width(), visivel.width()), std::min(r.height(), visivel.height()));
+        r.setSize(sub->size());
+    }
+    const int x = std::max(0, std::min(r.x(), visivel.width() - r.width()));
+    const int y = std::max(0, std::min(r.y(), visivel.height() - r.height()));
+    if (x != r.x() || y != r.y())
+        sub->move(x, y);
 }
 
 int mostraModal(QWidget *janela)
@@ -49,6 +71,11 @@ int mostraModal(QWidget *janela)
 }
 
 } // namespace Fabrica
+
+QPoint PosicaoDoSeletor(const QWidget *chamador)
+{
+    return chamador ? chamador->mapToGlobal(QPoint(0, 0)) + QPoint(25, 0) : QPoint();
+}
 
 namespace RegistroJanelas {
 namespace {
@@ -76,6 +103,13 @@ bool abre(const QString &nome)
 bool existe(const QString &nome)
 {
     return registro().contains(nome);
+}
+
+QStringList nomes()
+{
+    QStringList l = registro().keys();
+    l.sort();
+    return l;
 }
 
 void abreOuAvisa(const QString &nome)

@@ -34,6 +34,10 @@ QMdiSubWindow *janelaAberta()
 // is no frame, as in some tests); the child is freed when closed.
 QMdiSubWindow *mostraFilha(QWidget *janela);
 
+// Keeps a child window (not maximised or minimised) wholly inside the main
+// frame's area: moved in, and shrunk when larger than the area.
+void MantemNaArea(QMdiSubWindow *sub);
+
 // Shows `janela` modally and returns its result; the window is freed afterwards.
 int mostraModal(QWidget *janela);
 
@@ -66,6 +70,10 @@ int CriaForm(bool modal)
     return CriaForm<T>(ref, modal);
 }
 
+// Where a picker opens for `chamador`: its client origin on the screen, 25
+// pixels further right (the position CriaFormSP takes).
+QPoint PosicaoDoSeletor(const QWidget *chamador);
+
 // Opens a record form as a picker: a new window (never reused), marked
 // secondary, at the given position. Modal: the chosen key is then in Coringa.
 template<typename T>
@@ -94,6 +102,8 @@ bool abre(const QString &nome); // false when nothing is registered under the na
 // option is not available in this version when nothing is registered.
 void abreOuAvisa(const QString &nome);
 bool existe(const QString &nome);
+// Every registered window, in name order.
+QStringList nomes();
 
 // Modal dialogs that another subsystem opens with its caller's values (the
 // planning workspace opens the activity editor, the activity editor shows a

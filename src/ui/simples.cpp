@@ -18,6 +18,8 @@
 #include <QShowEvent>
 #include <QToolBar>
 
+#include <algorithm>
+
 TfrmSimples::TfrmSimples(QWidget *parent) : QDialog(parent)
 {
     QFont f(QStringLiteral("Tahoma"), 8);
@@ -27,13 +29,76 @@ TfrmSimples::TfrmSimples(QWidget *parent) : QDialog(parent)
 
 void TfrmSimples::centraliza(QWidget *sobre)
 {
-    QRect area = sobre ? sobre->frameGeometry()
-                       : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                           : QRect(0, 0, 1024, 768));
-    QRect r = frameGeometry();
-    r.moveCenter(area.center());
-    move(r.topLeft());
-    m_centralizada = true;
+    m_sobre = sobre;
+    m_centralizar = true;
+    if (isVisible())
+        posiciona();
+}
+
+QRect TfrmSimples::RetanguloNaTela(const QWidget *w)
+{
+    if (!w)
+        return {};
+    // A child of the main frame is seen as its frame, wherever it sits.
+    if (auto *moldura = qobject_cast<const QMdiSubWindow *>(w->parentWidget()))
+        w = moldura;
+    if (w->isWindow())
+        return w->frameGeometry();
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+namespace {
+QScreen *telaDe(const QRect &r, const QWidget *janela)
+{
+    if (QScreen *t = QGuiApplication::screenAt(r.center()))
+        return t;
+    if (janela && janela->screen())
+        return janela->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+// The screen a window without a reference is centred on: the main window's.
+QRect areaDaTela(const QWidget *janela)
+{
+    const QWidget *principal = SessaoAtual() ? SessaoAtual()->JanelaPrincipal.data() : nullptr;
+    QScreen *tela = principal && principal->isVisible() ? telaDe(principal->frameGeometry(), principal)
+                                                          : telaDe(janela->frameGeometry(), janela);
+    return tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+} // namespace
+
+void TfrmSimples::MantemNaTela(QWidget *janela)
+{
+    if (!janela || !janela->isWindow())
+        return;
+    const QRect r = janela->frameGeometry();
+    QScreen *tela = telaDe(r, janela);
+    if (!tela)
+        return;
+    const QRect a = tela->availableGeometry();
+    int x = r.x(), y = r.y();
+    if (x + r.width() > a.x() + a.width())
+        x = a.x() + a.width() - r.width();
+    if (y + r.height() > a.y() + a.height())
+        y = a.y() + a.height() - r.height();
+    // Too big for the screen: the title bar and the top left stay in sight.
+    x = std::max(x, a.x());
+    y = std::max(y, a.y());
+    if (x != r.x() || y != r.y())
+        janela->move(x, y);
+}
+
+void TfrmSimples::posiciona()
+{
+    if (!isWindow())
+        return;
+    if (m_centralizar) {
+        const QRect area = m_sobre ? RetanguloNaTela(m_sobre) : areaDaTela(this);
+        QRect r = frameGeometry();
+        r.moveCenter(area.center());
+        move(r.topLeft());
+    }
+    MantemNaTela(this);
 }
 
 void TfrmSimples::fechaJanela(int resultado)
@@ -46,9 +111,22 @@ void TfrmSimples::done(int resultado)
     // Inside the main frame the window lives in a QMdiSubWindow: closing only
     // the inner widget would leave an empty frame behind.
     QPointer<QMdiSubWindow> moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
+    m_mostrada = false; // shown again later, it is opened again
     QDialog::done(resultado);
     if (moldura)
         moldura->close();
+}
+
+void TfrmSimples::AvisaRegistroExcluido()
+{
+    // Queued: a window cannot end its modal loop before the loop has started.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Sessao().MSG_OK(QStringLiteral("Este registro foi excluído por outro usuário."), true);
+            done(QDialog::Accepted);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrmSimples::protegido(const std::function<void()> &acao)
@@ -80,28 +158,31 @@ void TfrmSimples::mostraErroInesperado(const QString &mensagem)
 void TfrmSimples::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_mostrada) {
-        m_mostrada = true;
-        if (!m_centralizada && !parentWidget() && isWindow())
-            centraliza();
-        protegido([this] { FormShow(); });
-    }
-}
-
-void TfrmSimples::hideEvent(QHideEvent *e)
-{
-    QDialog::hideEvent(e);
-    // A child of the main frame is hidden while its frame is minimised; that
-    // is not the end of its showing.
-    auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!e->spontaneous() && !(moldura && moldura->isMinimized()))
-        m_mostrada = false;
+    if (e->spontaneous() || m_mostrada)
+        return;
+    m_mostrada = true;
+    // A window without a caller and without a place of its own opens centred
+    // on the screen; a window placed by its caller (a picker) stays there.
+    if (isWindow() && !m_centralizar && !parentWidget() && !testAttribute(Qt::WA_Moved))
+        centraliza();
+    protegido([this] { FormShow(); });
+    posiciona();
 }
 
 void TfrmSimples::keyPressEvent(QKeyEvent *e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         && !(e->modifiers() & ~(Qt::KeypadModifier))) {
+        // Enter presses the button the window made its default (setDefault);
+        // there is no implicit one.
+        for (QPushButton *b : findChildren<QPushButton *>()) {
+            if (b->window() == this && b->isDefault() && b->isVisible()) {
+                if (b->isEnabled())
+                    b->click();
+                e->accept();
+                return;
+            }
+        }
         e->ignore();
         return;
     }

@@ -1,4 +1,5 @@
 #include "ambiente.h"
+#include "ui/permissoes.h"
 #include "../app/cenario_principal.h"
 
 #include "activities/statusatividade.h"
@@ -109,7 +110,7 @@ private slots:
         w.show();
         auto *item = Achar(&w, QStringLiteral("StatusdeAtividade1"));
         QVERIFY(item);
-        QCOMPARE(item->property("tag").toInt(), 114000006);
+        QCOMPARE(OperacaoDe(item), 114000006);
         QCOMPARE(item->isEnabled(), liberado);
         if (!liberado)
             return;
@@ -465,7 +466,7 @@ private slots:
             "INSERT INTO segUsuario (idPessoa, nmLogin, idFilial) VALUES (7, 'joana', 1);"));
         amb.logaComo(QStringLiteral("joana"));
         auto *f = new TfrmCadStatusAtividade;
-        TfrmCad::defineTag(f->tbtInclui, 114000006);
+        DefineOperacao(f->tbtInclui, 114000006);
         f->show();
         QVERIFY(!f->tbtInclui->isEnabled()); // closed by the permissions
         if (naAbaDados)

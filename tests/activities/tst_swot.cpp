@@ -311,6 +311,25 @@ private:
     }
 
     std::unique_ptr<TAmbienteTeste> m_amb;
+
+    // "Alterar Ponto" on a point another user deleted meanwhile: the notice,
+    // not an empty dialog, and the list read again.
+    void pontoExcluidoPorOutroUsuario()
+    {
+        auto *f = abre<TfrmCadSWOT>();
+        QVERIFY(mostra(f, QStringLiteral("idSWOT"), 1));
+        f->pgcDados->setCurrentWidget(f->tbsPontos);
+        QTreeWidget *l = f->lsvPontoSWOT;
+        const int antes = l->topLevelItemCount();
+        QVERIFY(antes > 0);
+        l->setCurrentItem(l->topLevelItem(0));
+        const int id = l->topLevelItem(0)->data(0, Qt::UserRole).toInt();
+        m_amb->sql(QStringLiteral("DELETE FROM vltPontoSWOT WHERE idPontoSWOT = %1;").arg(id));
+        m_amb->servicos().limpa();
+        f->btnAlterarPontoClick();
+        QCOMPARE(m_amb->servicos().textos(), QStringList{"Este registro foi excluído por outro usuário."});
+        QCOMPARE(l->topLevelItemCount(), antes - 1);
+    }
 };
 
 QTEST_MAIN(TstSWOT)

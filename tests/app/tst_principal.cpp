@@ -1,6 +1,7 @@
 // The main window: menus, toolbar, status bar, login sequence, close
 // question, F2, the window menu and the window factory.
 #include "cenario_principal.h"
+#include "ui/permissoes.h"
 
 #include "app/aplicacao.h"
 #include "ui/fabrica.h"
@@ -133,8 +134,8 @@ private slots:
         QAction *a = itemDoMenu(w.menuBar(), caminho);
         QVERIFY2(a, qPrintable(caminho));
         QCOMPARE(a->objectName(), nome);
-        QVERIFY(a->property("tag").isValid());
-        QCOMPARE(a->property("tag").toInt(), tag);
+        QVERIFY(a->property("tag").isValid()); // tagged, 0 included
+        QCOMPARE(OperacaoDe(a), tag);
         QVERIFY(!a->statusTip().isEmpty());
     }
 
@@ -163,7 +164,7 @@ private slots:
             QAction *a = Achar(&w, QString::fromLatin1(b.nome));
             QVERIFY(a);
             QCOMPARE(a->toolTip(), QString::fromUtf8(b.dica));
-            QCOMPARE(a->property("tag").toInt(), b.tag);
+            QCOMPARE(OperacaoDe(a), b.tag);
             QVERIFY2(!a->icon().pixmap(48, 48).isNull(), b.nome);
         }
 

@@ -1,4 +1,5 @@
 #include "ambiente.h"
+#include "ui/permissoes.h"
 
 #include "app/boasvindas.h"
 #include "app/ganchos.h"
@@ -43,9 +44,9 @@ struct JanelaComMenus {
         programa->addSeparator();
         programa->addAction(QStringLiteral("&Instalar Última Versão"));
         QMenu *cadastro = janela.menuBar()->addMenu(QStringLiteral("Cadastro"));
-        cadastro->addAction(QStringLiteral("Planejamento"))->setProperty("tag", 114000010);
+        DefineOperacao(cadastro->addAction(QStringLiteral("Planejamento")), 114000010);
         QMenu *cruds = cadastro->addMenu(QStringLiteral("CRUDs"));
-        cruds->addAction(QStringLiteral("Atividade"))->setProperty("tag", 114000009);
+        DefineOperacao(cruds->addAction(QStringLiteral("Atividade")), 114000009);
     }
 };
 

@@ -2,6 +2,7 @@
 // code, the "Atual" filter, search, grid, data page, chart, saving and the
 // change and delete rules.
 #include "ambiente.h"
+#include "ui/permissoes.h"
 #include "fixture_planejamento.h"
 
 #include "data/consulta.h"
@@ -672,9 +673,9 @@ void TstCadPlanejamento::paginasDetalheEImprimir()
                                     "Exportar Excel(Somente Pontos)", "-", "Gráfico"}));
     QCOMPARE(f->cmbLocalizaPor->count(), 1);
     QCOMPARE(f->cmbLocalizaPor->itemText(0), QStringLiteral("Planejamento"));
-    QCOMPARE(f->tbtInclui->property("tag").toInt(), 103027008);
-    QCOMPARE(f->tbtAltera->property("tag").toInt(), 103027005);
-    QCOMPARE(f->tbtExclui->property("tag").toInt(), 103027009);
+    QCOMPARE(OperacaoDe(f->tbtInclui), 103027008);
+    QCOMPARE(OperacaoDe(f->tbtAltera), 103027005);
+    QCOMPARE(OperacaoDe(f->tbtExclui), 103027009);
 
     // Inserting hides the detail pages.
     m_amb->sessao().Permissoes << QStringLiteral("103027008");

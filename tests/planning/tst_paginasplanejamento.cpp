@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QPieSeries>
 #include <QtTest>
 
 using namespace FixturePlanejamento;
@@ -95,6 +96,7 @@ private slots:
     void duplicarSemDatas();
     void dialogoCentradoSobreARegistro();
     void dialogosDeObjetivo();
+    void objetivoExcluidoPorOutroUsuario();
 
 private:
     TfrmCadPlanejamento *abre(const QStringList &permissoes, const QStringList &negacoes = {});
@@ -534,6 +536,7 @@ void TstPaginasPlanejamento::removerAtividadeAtualizaPercentual()
     auto *f = abre(kTodas);
     mostra(f, f->tbsAtividades);
     QCOMPARE(f->lblPercentualPlanejamento->text(), QStringLiteral("Percentual:  50,00%"));
+    QCOMPARE(f->serieStatus->sum(), 2.0);
     QTreeWidgetItem *fazer = nullptr;
     for (int i = 0; i < f->lsvAtividade->topLevelItemCount(); ++i)
         if (f->lsvAtividade->topLevelItem(i)->text(1) == u"A FAZER")
@@ -544,6 +547,8 @@ void TstPaginasPlanejamento::removerAtividadeAtualizaPercentual()
     QCOMPARE(m_amb->servicos().textos(), QStringList{"Dejesa excluir esta Atividade do Planejamento?"});
     QCOMPARE(coluna(f->lsvAtividade, 1), QStringList{"FEITA"});
     QCOMPARE(f->lblPercentualPlanejamento->text(), QStringLiteral("Percentual:  100,00%"));
+    // the data page's chart follows: one activity left
+    QCOMPARE(f->serieStatus->sum(), 1.0);
     QCOMPARE(f->dbg->valor(QStringLiteral("idPlanejamento")).toInt(), m_plano);
     f->close();
 }
@@ -739,6 +744,26 @@ void TstPaginasPlanejamento::dialogosDeObjetivo()
     QVERIFY(editar);
     QCOMPARE(texto, QString::number(obj));
     QCOMPARE(coluna(f->lsvPlanejamentoObjetivo, 2), QStringList{"OBJ"});
+    f->close();
+}
+
+// "Alterar Objetivo" on an objective another user deleted meanwhile: the
+// notice instead of an empty form, and the list read again.
+void TstPaginasPlanejamento::objetivoExcluidoPorOutroUsuario()
+{
+    const int obj = objetivo(QStringLiteral("OBJ"));
+    noPlano(m_plano, obj);
+    auto *f = abre(kTodas);
+    mostra(f, f->tbsObjetivos);
+    QCOMPARE(f->lsvPlanejamentoObjetivo->topLevelItemCount(), 1);
+    f->lsvPlanejamentoObjetivo->setCurrentItem(f->lsvPlanejamentoObjetivo->topLevelItem(0));
+    m_amb->sql(QStringLiteral("DELETE FROM vltPlanejamentoObjetivo WHERE idObjetivo = %1; "
+                              "DELETE FROM vltObjetivo WHERE idObjetivo = %1;")
+                   .arg(obj));
+    m_amb->servicos().limpa();
+    f->btnAlterarObjetivoClick();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{"Este registro foi excluído por outro usuário."});
+    QCOMPARE(f->lsvPlanejamentoObjetivo->topLevelItemCount(), 0);
     f->close();
 }
 

@@ -58,6 +58,7 @@ private slots:
     void duplicacao();
     void duplicacaoFalhaNoMeio_data();
     void duplicacaoFalhaNoMeio();
+    void pontoExcluidoPorOutroUsuario();
 
 private:
     std::unique_ptr<TfrmEditaPontoPlanejamento> editor(int idPonto, int plano);
@@ -332,6 +333,21 @@ void TstPontoPlanejamento::duplicacaoFalhaNoMeio()
                  .toInt(),
              0);
     QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltObjetivo")).toInt(), objetivos);
+}
+
+// A point another user deleted after the list showed it: the editor says so
+// instead of opening empty, and ends as after a change (the caller's list is
+// read again).
+void TstPontoPlanejamento::pontoExcluidoPorOutroUsuario()
+{
+    const int id = ponto(m_plano, QStringLiteral("APAGADO POR OUTRO"));
+    m_amb->sql(QStringLiteral("DELETE FROM vltPontoPlanejamento WHERE idPontoPlanejamento = %1").arg(id));
+    TfrmEditaPontoPlanejamento d;
+    d.idPontoPlanejamento = id;
+    d.idPlanejamento = m_plano;
+    d.idPlanejamentoOriginal = m_plano;
+    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    QCOMPARE(m_amb->servicos().textos(), QStringList{"Este registro foi excluído por outro usuário."});
 }
 
 QTEST_MAIN(TstPontoPlanejamento)

@@ -170,6 +170,20 @@ private slots:
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
     }
 
+    // Enter in the CPF field presses "Confirma" (the window's default button).
+    void cpfConfirmaComEnter()
+    {
+        TAmbienteTeste amb({.demo = false});
+        amb.sql(QString::fromUtf8(Fixture));
+        amb.logaComo(QStringLiteral("ana"));
+        TfrmAtualizaCPF w;
+        w.show();
+        QTest::keyClicks(w.EdtCdCPF, QStringLiteral("123"));
+        QTest::keyClick(w.EdtCdCPF, Qt::Key_Return);
+        QCOMPARE(amb.servicos().textos(), QStringList{"O CPF é Obrigatório E/OU foi Informado Errado!"});
+        QVERIFY(w.isVisible());
+    }
+
     // The document's address: one percent-encoded path segment on the web
     // server; names that would leave the folder are refused.
     void enderecoDoProcedimento_data()

@@ -1,4 +1,5 @@
 #include "ambiente.h"
+#include "ui/permissoes.h"
 
 #include "ui/cad.h"
 
@@ -8,10 +9,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TstCad : public QObject {
@@ -43,7 +46,7 @@ private slots:
             QCOMPARE(a->text(), QString::fromUtf8(b.texto));
             QCOMPARE(a->toolTip(), QString::fromUtf8(b.dica));
             QVERIFY(!a->icon().isNull());
-            QCOMPARE(a->property("tag").toInt(), 0);
+            QCOMPARE(OperacaoDe(a), 0);
             QVERIFY(frm.findChild<QToolButton *>(QString::fromLatin1(b.nome)));
         }
     }
@@ -119,6 +122,71 @@ private slots:
         QVERIFY(!frm.tbtGrava->isEnabled());
         frm.tbtGravaClick();
         QCOMPARE(frm.Op, TOperacao::b);
+    }
+
+    // Enter presses the button a window declared its default, from a field
+    // too, and no button at all in a window that declared none.
+    void enterPressionaSoOBotaoPadrao_data()
+    {
+        QTest::addColumn<bool>("padrao");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<int>("cliques");
+        QTest::newRow("default") << true << true << 1;
+        QTest::newRow("default disabled") << true << false << 0;
+        QTest::newRow("no default") << false << true << 0;
+    }
+    void enterPressionaSoOBotaoPadrao()
+    {
+        QFETCH(bool, padrao);
+        QFETCH(bool, habilitado);
+        QFETCH(int, cliques);
+        TAmbienteTeste amb({.demo = false});
+        TfrmSimples frm;
+        auto *edt = new QLineEdit(&frm);
+        QPushButton *ok = Botao(QStringLiteral("OK"), QStringLiteral("btnOK"), &frm);
+        ok->setDefault(padrao);
+        ok->setEnabled(habilitado);
+        auto *caixa = new QVBoxLayout(&frm);
+        caixa->addWidget(edt);
+        caixa->addWidget(ok);
+        int n = 0;
+        connect(ok, &QPushButton::clicked, &frm, [&n] { ++n; });
+        frm.show();
+        QTest::keyClick(edt, Qt::Key_Return);
+        QTest::keyClick(edt, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(n, 2 * cliques);
+    }
+
+    // The start-up runs once per opening: hiding and showing the window (as
+    // the main frame does on maximise, restore and switching) does not run it
+    // again; closing it and showing it again does.
+    void inicioUmaVezPorAbertura()
+    {
+        TAmbienteTeste amb({.demo = false});
+        struct TJanela : TfrmSimples {
+            int inicios = 0;
+            void FormShow() override { ++inicios; }
+        } frm;
+        frm.show();
+        QCOMPARE(frm.inicios, 1);
+        frm.hide();
+        frm.show();
+        QCOMPARE(frm.inicios, 1);
+        frm.fechaJanela(QDialog::Accepted);
+        frm.show();
+        QCOMPARE(frm.inicios, 2);
+    }
+
+    // A window opened on a record another user deleted says so once it is up
+    // and ends with OK (the caller reads its list again).
+    void registroExcluidoAvisaEFecha()
+    {
+        TAmbienteTeste amb({.demo = false});
+        struct TJanela : TfrmSimples {
+            void FormShow() override { AvisaRegistroExcluido(); }
+        } frm;
+        QCOMPARE(frm.exec(), int(QDialog::Accepted));
+        QCOMPARE(amb.servicos().textos(), QStringList{QStringLiteral("Este registro foi excluído por outro usuário.")});
     }
 };
 

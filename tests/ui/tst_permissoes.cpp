@@ -29,8 +29,8 @@ struct Janela {
         zero = new QPushButton(QStringLiteral("zero"), &frm);
         semCodigo = new QPushButton(QStringLiteral("sem código"), &frm);
         for (QObject *o : std::initializer_list<QObject *>{menu, frm.tbtInclui, botao})
-            TfrmCad::defineTag(o, kCodigo);
-        TfrmCad::defineTag(zero, 0);
+            DefineOperacao(o, kCodigo);
+        DefineOperacao(zero, 0);
         zero->setEnabled(false);
         semCodigo->setEnabled(false);
     }
@@ -102,7 +102,7 @@ private slots:
         permiteServidorLivre(amb, ajusteLivre);
 
         Janela j;
-        s.DesabilitaOperacoes(&j.frm);
+        DesabilitaOperacoes(&j.frm);
         QCOMPARE(j.menu->isEnabled(), habilitado);
         QCOMPARE(j.frm.tbtInclui->isEnabled(), habilitado);
         QCOMPARE(j.botao->isEnabled(), habilitado);
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(amb.servicos().mensagens.isEmpty());
         // a code not granted: refused with the message, mode unchanged
         frm.Operacao(TOperacao::b);
-        TfrmCad::defineTag(acao, 103027008);
+        DefineOperacao(acao, 103027008);
         clica();
         QVERIFY(recusado());
         QCOMPARE(frm.Op, TOperacao::b);
