@@ -142,11 +142,13 @@ QString TDataEdit::mensagemInvalida() const
 void TDataEdit::focusOutEvent(QFocusEvent *evento)
 {
     QLineEdit::focusOutEvent(evento);
-    // Only the user moving to another control of a window still open.
+    // Only the user moving to another control while the field stays on
+    // screen: not another window taking the activation, nor the field's page
+    // or window being hidden or closed.
     const Qt::FocusReason r = evento->reason();
     if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason)
         return;
-    if (!window()->isVisible() || !TPartes(displayText()).impossivel())
+    if (!isVisible() || !TPartes(displayText()).impossivel())
         return;
     // The message box moves the focus itself; one message at a time.
     static bool avisando = false;

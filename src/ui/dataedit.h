@@ -12,8 +12,8 @@
 //   month 13, 31/04, 31/02, 29/02 outside leap years) is kept as typed,
 //   never shifted into the next part. Leaving the field while it holds one
 //   says so ("'31/02/2025' não é uma data válida.", error box) and keeps the
-//   text for the user to correct; another window taking the activation is
-//   no leaving.
+//   text for the user to correct; another window taking the activation, or
+//   the field's page or window being hidden, is no leaving.
 // - Anything that is not a date (impossible, half typed, or set from code)
 //   makes valor() raise ErroVelto with the same message, and dataValida()
 //   false; hasAcceptableInput() is true only for a complete, possible date.

@@ -106,6 +106,28 @@ private slots:
         QCOMPARE(e->displayText(), mostrado);
     }
 
+    // A page or window hidden with the focus in the field is no leaving it.
+    void ocultarNaoAvisa()
+    {
+        TAmbienteTeste amb({.demo = false, .conectar = false});
+        QWidget janela;
+        auto *pagina = new QWidget(&janela);
+        auto *e = new TDataEdit(pagina);
+        (new QVBoxLayout(pagina))->addWidget(e);
+        auto *l = new QVBoxLayout(&janela);
+        l->addWidget(pagina);
+        l->addWidget(new QLineEdit(&janela));
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("31022025"));
+        pagina->hide();
+        QVERIFY(!e->hasFocus());
+        QVERIFY(amb.servicos().mensagens.isEmpty());
+        QCOMPARE(e->displayText(), QStringLiteral("31/02/2025"));
+    }
+
     void idaEVolta_data()
     {
         QTest::addColumn<QVariant>("entrada");
