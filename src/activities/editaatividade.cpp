@@ -134,7 +134,7 @@ void TfrmEditaAtividade::conecta()
 
     connect(pgcAtividade, &QTabWidget::currentChanged, this, [this] {
         if (pgcAtividade->currentWidget() == tbsUsuarios)
-            filtroComTexto(false);
+            edtFiltro->clear();
         // Every plan of the database: read when the tab is first shown.
         if (pgcAtividade->currentWidget() == tbsRelacionadas && !m_planosCarregados)
             protegido([this] { MontaMontaPlanejamento(); });
@@ -160,7 +160,7 @@ void TfrmEditaAtividade::FormShow()
     MontaObjetivo();
     MontaAtividadeFilial();
     MontaAtividadeIndicador();
-    filtroComTexto(false);
+    edtFiltro->clear();
     MontaAtividadeUsuarioPendentes();
     MontaAtividadeUsuarioDefinidos();
     MontaAtividadeSuperior();
@@ -347,7 +347,7 @@ void TfrmEditaAtividade::MontaAtividadeUsuarioPendentes()
 {
     TConsulta q;
     const QString texto = edtFiltro->text();
-    ConsultasAtividade::UsuariosPendentes(q, m_filtroDigitado && !texto.isEmpty() ? TDialeto::contem(texto) : QString());
+    ConsultasAtividade::UsuariosPendentes(q, texto.isEmpty() ? QString() : TDialeto::contem(texto));
     lsvUsuariosPendentes->carrega(q, {.marca = TListaVinculos::Marca::Nenhum});
 }
 
@@ -578,31 +578,10 @@ void TfrmEditaAtividade::lsvPontoObjetivoDblClick()
 
 bool TfrmEditaAtividade::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == edtFiltro) {
-        if (evento->type() == QEvent::FocusIn)
-            filtroComTexto(true);
-        else if (evento->type() == QEvent::FocusOut)
-            filtroComTexto(false);
-    } else if (objeto == lsvPontoObjetivo && evento->type() == QEvent::FocusIn && !lsvPontoObjetivo->currentItem()
-               && lsvPontoObjetivo->topLevelItemCount() > 0) {
+    if (objeto == lsvPontoObjetivo && evento->type() == QEvent::FocusIn && !lsvPontoObjetivo->currentItem()
+        && lsvPontoObjetivo->topLevelItemCount() > 0)
         lsvPontoObjetivo->setCurrentItem(lsvPontoObjetivo->topLevelItem(0));
-    }
     return TfrmSimples::eventFilter(objeto, evento);
-}
-
-// The filter edit shows the hint in grey until the user types in it.
-void TfrmEditaAtividade::filtroComTexto(bool digitando)
-{
-    m_filtroDigitado = digitando;
-    QPalette cores = edtFiltro->palette();
-    if (digitando) {
-        edtFiltro->clear();
-        cores.setColor(QPalette::Text, Qt::black);
-    } else {
-        edtFiltro->setText(TextoFiltroVazio());
-        cores.setColor(QPalette::Text, QColor(100, 100, 100));
-    }
-    edtFiltro->setPalette(cores);
 }
 
 void TfrmEditaAtividade::btnFiltraClick()
@@ -613,7 +592,7 @@ void TfrmEditaAtividade::btnFiltraClick()
 
 void TfrmEditaAtividade::btnLimpaFiltroClick()
 {
-    filtroComTexto(false);
+    edtFiltro->clear();
     MontaAtividadeUsuarioPendentes();
 }
 

@@ -109,8 +109,6 @@ public:
     TListaVinculos *lsvAtividadesRelacionadas = nullptr;
     QCheckBox *chbMarcarRelacionadas = nullptr;
 
-    static QString TextoFiltroVazio() { return QStringLiteral("Informe o Nome do Usuário a ser Pesquisado..."); }
-
     // The next number among siblings: one more than the highest last number
     // of their codes (1 when there is none). Siblings are the top-level
     // activities of the plan and objective (superior <= 0) or the
@@ -171,7 +169,6 @@ private:
     QString codigoProposto(bool lerDoBanco) const;
     void atualizaCodigo();
     void regraProgresso();
-    void filtroComTexto(bool digitando);
     void recusa(const QString &mensagem, bool erro, QWidget *foco);
     bool confereAntesDeGravar();
     void grava();
@@ -185,7 +182,6 @@ private:
 
     int m_objetivoGravado = 0;
     int m_superiorGravado = 0;
-    bool m_filtroDigitado = false;
     bool m_carregando = false;
     bool m_planosCarregados = false;
     // The rows of the objective list (department and its responsible, code).

@@ -269,7 +269,7 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
     QWidget *p = tbsUsuarios;
     edtFiltro = new QLineEdit(p);
     edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
-    edtFiltro->installEventFilter(this);
+    DicaDoFiltro(edtFiltro, QStringLiteral("Informe o Nome do Usuário a ser Pesquisado..."), TSaidaDoFiltro::Esvazia);
     btnLimpaFiltro = new QToolButton(p);
     btnLimpaFiltro->setObjectName(QStringLiteral("btnLimpaFiltro"));
     btnLimpaFiltro->setIcon(IconeCadastro(TIcone::Cancela));
@@ -278,6 +278,9 @@ void TfrmEditaAtividade::montaPaginaUsuarios()
     btnFiltra->setObjectName(QStringLiteral("btnFiltra"));
     btnFiltra->setIcon(IconeCadastro(TIcone::Localiza));
     btnFiltra->setToolTip(QStringLiteral("Clique Aqui para Filtrar a Pesquisa"));
+    // The buttons never take the focus: leaving the box gives up what was typed.
+    for (QToolButton *b : {btnLimpaFiltro, btnFiltra})
+        b->setFocusPolicy(Qt::NoFocus);
     lsvUsuariosPendentes =
         listaVinculos(p, QStringLiteral("lsvUsuariosPendentes"), {QStringLiteral("Usuário")}, {}, false);
     lsvUsuariosPendentes->setToolTip(

@@ -122,14 +122,9 @@ public:
     TListaRelatorio *lvPlanjemanentoUsuario = nullptr;
     QCheckBox *chbMarcarDesmarcarUsuarios = nullptr;
 
-    // The placeholder of the point filter box.
-    static QString TextoFiltroPadrao();
     // The column-sort state of the points, objectives and activities lists,
     // one for the whole program run.
     static ListaPlanejamento::Ordenacao &OrdemListas();
-    // The filter box holds text the user typed (black), not its placeholder.
-    bool FiltroDigitado() const;
-    void RestauraFiltro();
 
     // The detail lists, read again from the database.
     void CarregaPontos();
@@ -183,7 +178,6 @@ public slots:
     void chbMarcarDesmarcarUsuariosClick();
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;

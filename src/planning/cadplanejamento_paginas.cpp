@@ -24,8 +24,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +42,6 @@ namespace {
 
 const QColor kAzul(0, 96, 191);
 const QColor kPrata(192, 192, 192);
-// The placeholder's colour: a hint, never the black of typed text.
-const QColor kCorDica(128, 128, 128);
 
 QPushButton *botao(const QString &texto, const char *nome, int codigo, QWidget *pai, QHBoxLayout *linha)
 {
@@ -92,11 +88,6 @@ QString texto(const QVariant &v)
 // ---------------------------------------------------------------------------
 // building the pages
 
-QString TfrmCadPlanejamento::TextoFiltroPadrao()
-{
-    return QStringLiteral("Informe o Nome do Ponto a ser Pesquisado...");
-}
-
 ListaPlanejamento::Ordenacao &TfrmCadPlanejamento::OrdemListas()
 {
     static ListaPlanejamento::Ordenacao ordem;
@@ -115,7 +106,7 @@ void TfrmCadPlanejamento::montaPaginaPontos(QWidget *p, QVBoxLayout *l)
 
     edtFiltro = new QLineEdit(p);
     edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
-    edtFiltro->installEventFilter(this);
+    DicaDoFiltro(edtFiltro, QStringLiteral("Informe o Nome do Ponto a ser Pesquisado..."), TSaidaDoFiltro::Esvazia);
     btnLimparFiltro = new QToolButton(p);
     btnLimparFiltro->setObjectName(QStringLiteral("btnLimparFiltro"));
     btnLimparFiltro->setIcon(IconeCadastro(TIcone::Cancela));
@@ -133,7 +124,6 @@ void TfrmCadPlanejamento::montaPaginaPontos(QWidget *p, QVBoxLayout *l)
     filtro->addWidget(edtFiltro, 1);
     filtro->addWidget(btnFiltrar);
     l->addLayout(filtro);
-    RestauraFiltro();
 
     lsvPontoPlanejamento = lista("lsvPontoPlanejamento",
                                  {QStringLiteral("Pontos"), QStringLiteral("Tipo"), QStringLiteral("Objetivo Institucional")},
@@ -290,7 +280,7 @@ void TfrmCadPlanejamento::paginaDetalheMostrada()
 {
     QWidget *pagina = pgcDados->currentWidget();
     if (pagina == tbsPontos) {
-        RestauraFiltro();
+        edtFiltro->clear();
         CarregaPontos();
     } else if (pagina == tbsObjetivos) {
         CarregaObjetivos();
@@ -304,46 +294,9 @@ void TfrmCadPlanejamento::paginaDetalheMostrada()
 // ---------------------------------------------------------------------------
 // the point filter box
 
-bool TfrmCadPlanejamento::FiltroDigitado() const
-{
-    return edtFiltro->palette().color(QPalette::Text) == QColor(Qt::black) && !edtFiltro->text().isEmpty();
-}
-
-void TfrmCadPlanejamento::RestauraFiltro()
-{
-    QPalette cores = edtFiltro->palette();
-    for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        cores.setColor(grupo, QPalette::Text, kCorDica);
-    edtFiltro->setPalette(cores);
-    edtFiltro->setText(TextoFiltroPadrao());
-}
-
-bool TfrmCadPlanejamento::eventFilter(QObject *objeto, QEvent *evento)
-{
-    // Entering and leaving the box as the user moves between controls; a
-    // window losing or regaining the activation, or a popup, is neither.
-    auto movimento = [evento] {
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
-        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-    };
-    if (objeto == edtFiltro && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
-        && movimento()) {
-        if (evento->type() == QEvent::FocusIn) {
-            edtFiltro->clear();
-            QPalette cores = edtFiltro->palette();
-            for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-                cores.setColor(grupo, QPalette::Text, Qt::black);
-            edtFiltro->setPalette(cores);
-        } else if (evento->type() == QEvent::FocusOut) {
-            RestauraFiltro();
-        }
-    }
-    return TfrmCad_SPMestreDetalhe::eventFilter(objeto, evento);
-}
-
 void TfrmCadPlanejamento::btnLimparFiltroClick()
 {
-    RestauraFiltro();
+    edtFiltro->clear();
     CarregaPontos();
 }
 
@@ -359,7 +312,8 @@ void TfrmCadPlanejamento::btnFiltrarClick()
 void TfrmCadPlanejamento::CarregaPontos()
 {
     TConsulta q;
-    MontaPontos(q, ChaveID, FiltroDigitado() ? TDialeto::contem(edtFiltro->text()) : QString());
+    const QString filtro = edtFiltro->text();
+    MontaPontos(q, ChaveID, filtro.isEmpty() ? QString() : TDialeto::contem(filtro));
     q.abre();
     QList<QTreeWidgetItem *> itens;
     while (q.proximo()) {

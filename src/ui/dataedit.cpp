@@ -4,40 +4,60 @@
 #include "data/geral.h"
 
 #include <QDateTime>
+#include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 namespace {
 
-// Refuses, digit by digit, what can never become a date.
+// The parts of the text as shown (dd/mm/yyyy, blanks where nothing was
+// typed): a part holds its number once every digit of it was typed, -1
+// before that.
+struct TPartes {
+    int dia = -1, mes = -1, ano = -1;
+
+    explicit TPartes(const QString &mostrado)
+    {
+        auto parte = [&](int inicio, int tamanho) {
+            const QString s = mostrado.mid(inicio, tamanho);
+            if (s.size() < tamanho)
+                return -1;
+            for (QChar c : s)
+                if (!c.isDigit())
+                    return -1;
+            return s.toInt();
+        };
+        dia = parte(0, 2);
+        mes = parte(3, 2);
+        ano = parte(6, 4);
+    }
+
+    // No digit still to come can make a date of what was typed.
+    bool impossivel() const
+    {
+        if (dia >= 0 && (dia < 1 || dia > 31))
+            return true;
+        if (mes >= 0 && (mes < 1 || mes > 12))
+            return true;
+        if (dia >= 0 && mes >= 0 && dia > QDate(2000, mes, 1).daysInMonth())
+            return true;
+        return completa() && !QDate(ano, mes, dia).isValid();
+    }
+
+    bool completa() const { return dia >= 0 && mes >= 0 && ano >= 0; }
+};
+
+// Never refuses a digit: a refused keystroke would let the mask move the
+// following digits into the next part (31/0 then 4 refused, then 5: 31/05).
+// It only tells a complete, possible date (Acceptable) from the rest.
 class TValidadorData : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString &texto, int &) const override
     {
-        if (texto.size() < 10)
-            return Intermediate;
-        auto parte = [&](int inicio, int tamanho, bool &completa) {
-            const QString s = texto.mid(inicio, tamanho);
-            completa = true;
-            for (QChar c : s)
-                if (!c.isDigit())
-                    completa = false;
-            return completa ? s.toInt() : -1;
-        };
-        bool dCompleto, mCompleto, aCompleto;
-        const int dia = parte(0, 2, dCompleto);
-        const int mes = parte(3, 2, mCompleto);
-        const int ano = parte(6, 4, aCompleto);
-        if (dCompleto && (dia < 1 || dia > 31))
-            return Invalid;
-        if (mCompleto && (mes < 1 || mes > 12))
-            return Invalid;
-        if (dCompleto && mCompleto && dia > QDate(2000, mes, 1).daysInMonth())
-            return Invalid;
-        if (dCompleto && mCompleto && aCompleto)
-            return QDate(ano, mes, dia).isValid() ? Acceptable : Invalid;
-        return Intermediate;
+        const TPartes p(texto);
+        return p.completa() && !p.impossivel() ? Acceptable : Intermediate;
     }
 };
 
@@ -72,7 +92,7 @@ QVariant TDataEdit::valor() const
         return QVariant(QMetaType::fromType<QDateTime>());
     const QDate d = data();
     if (!d.isValid())
-        throw ErroVelto(QStringLiteral("'%1' não é uma data válida.").arg(displayText()));
+        throw ErroVelto(mensagemInvalida());
     return QDateTime(d, QTime(0, 0));
 }
 
@@ -112,4 +132,28 @@ QSize TDataEdit::sizeHint() const
     QSize s = QLineEdit::sizeHint();
     s.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     return s;
+}
+
+QString TDataEdit::mensagemInvalida() const
+{
+    return QStringLiteral("'%1' não é uma data válida.").arg(displayText());
+}
+
+void TDataEdit::focusOutEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusOutEvent(evento);
+    // Only the user moving to another control while the field stays on
+    // screen: not another window taking the activation, nor the field's page
+    // or window being hidden or closed.
+    const Qt::FocusReason r = evento->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason)
+        return;
+    if (!isVisible() || !TPartes(displayText()).impossivel())
+        return;
+    // The message box moves the focus itself; one message at a time.
+    static bool avisando = false;
+    if (avisando)
+        return;
+    const QScopedValueRollback<bool> aviso(avisando, true);
+    Sessao().MSG_OK(mensagemInvalida(), true);
 }

@@ -8,9 +8,15 @@
 // - Blank when it holds no digit (the empty masked text is "//").
 // - Read and written as null when blank: valor() gives a null QDateTime
 //   variant, defineValor() with a null value clears the field.
-// - Impossible dates are refused while typing (day 32, month 13, 31/02,
-//   29/02 outside leap years); a value set from code that is not a date, or
-//   a date left half typed, makes valor() raise ErroVelto.
+// - Every digit typed stays where it was typed: an impossible date (day 32,
+//   month 13, 31/04, 31/02, 29/02 outside leap years) is kept as typed,
+//   never shifted into the next part. Leaving the field while it holds one
+//   says so ("'31/02/2025' não é uma data válida.", error box) and keeps the
+//   text for the user to correct; another window taking the activation, or
+//   the field's page or window being hidden, is no leaving.
+// - Anything that is not a date (impossible, half typed, or set from code)
+//   makes valor() raise ErroVelto with the same message, and dataValida()
+//   false; hasAcceptableInput() is true only for a complete, possible date.
 // - Dates carry midnight.
 class TDataEdit : public QLineEdit {
     Q_OBJECT
@@ -29,4 +35,11 @@ public:
     void defineData(const QDate &data);
 
     QSize sizeHint() const override;
+
+protected:
+    void focusOutEvent(QFocusEvent *evento) override;
+
+private:
+    // "'<text as shown>' não é uma data válida."
+    QString mensagemInvalida() const;
 };

@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 #include "data/geral.h"
 #include "ui/maiusculas.h"
+#include "ui/pecasformulario.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,7 +30,7 @@ TfrmLocalizaUsuario::TfrmLocalizaUsuario(QWidget *parent) : TfrmSimples(parent)
     edtLocaliza = new QLineEdit(this);
     edtLocaliza->setObjectName(QStringLiteral("edtLocaliza"));
     edtLocaliza->setValidator(new TMaiusculas(edtLocaliza));
-    edtLocaliza->setPlaceholderText(QStringLiteral("Digite Aqui o Campo a ser Pesquisado..."));
+    DicaDoFiltro(edtLocaliza, QStringLiteral("Digite Aqui o Campo a ser Pesquisado..."), TSaidaDoFiltro::MantemTexto);
     topo->addWidget(cbbLocaliza);
     topo->addWidget(edtLocaliza, 1);
     raiz->addLayout(topo);

@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -91,3 +93,39 @@ void SelecionaLinha(QTreeWidget *lista, QTreeWidgetItem *item)
     lista->setFocus();
 }
 
+namespace {
+
+// Empties its box as the user moves into it (and out of it, when asked).
+class TDicaDoFiltro : public QObject {
+public:
+    TDicaDoFiltro(QLineEdit *caixa, TSaidaDoFiltro saida) : QObject(caixa), m_caixa(caixa), m_saida(saida)
+    {
+        caixa->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        const bool entra = evento->type() == QEvent::FocusIn;
+        const bool sai = evento->type() == QEvent::FocusOut && m_saida == TSaidaDoFiltro::Esvazia;
+        if (objeto == m_caixa && (entra || sai) && movimento(static_cast<QFocusEvent *>(evento)->reason()))
+            m_caixa->clear();
+        return false;
+    }
+
+private:
+    static bool movimento(Qt::FocusReason r)
+    {
+        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
+    }
+
+    QLineEdit *m_caixa;
+    TSaidaDoFiltro m_saida;
+};
+
+} // namespace
+
+void DicaDoFiltro(QLineEdit *caixa, const QString &dica, TSaidaDoFiltro saida)
+{
+    caixa->setPlaceholderText(dica);
+    new TDicaDoFiltro(caixa, saida);
+}

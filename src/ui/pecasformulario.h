@@ -48,3 +48,15 @@ QColor CorDoTipoPonto(const QString &tipo);
 // Makes `item` of `lista` the current, selected and visible row and gives the
 // list the focus; nothing when `item` is null.
 void SelecionaLinha(QTreeWidget *lista, QTreeWidgetItem *item);
+
+// What leaving a filter box does to what was typed in it.
+enum class TSaidaDoFiltro { MantemTexto, Esvazia };
+
+// The hint of a filter box (a box whose text filters a list): shown as Qt's
+// placeholder, so the hint is never the box's text and whatever is typed
+// filters, wherever the focus was when the hint came back. Entering the box
+// (a click, Tab, setFocus) empties it; leaving it empties it too with
+// `TSaidaDoFiltro::Esvazia`. Another window taking or giving back the
+// activation, a popup or the menu bar is neither entering nor leaving.
+// Bringing the hint back from code is `caixa->clear()`.
+void DicaDoFiltro(QLineEdit *caixa, const QString &dica, TSaidaDoFiltro saida);

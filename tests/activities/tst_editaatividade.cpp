@@ -97,6 +97,8 @@ private slots:
     void usuarios_data();
     void usuarios();
     void tornarResponsavel();
+    void filtroDeUsuariosComFoco_data();
+    void filtroDeUsuariosComFoco();
     void checkList();
     void relacoes();
     void abreExistenteComTudo();
@@ -510,6 +512,52 @@ void TstEditaAtividade::usuarios()
              gravados);
     QVERIFY(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltAtividadeUsuario WHERE flResponsavel = 1 AND idAtividade = :id"),
                          {{QStringLiteral("id"), d->idAtividade}}).toInt() <= 1);
+}
+
+// The "Usuários" filter holds the focus while its hint comes back; what is
+// typed next filters, and is all the box holds.
+void TstEditaAtividade::filtroDeUsuariosComFoco_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("clear button") << "limpar";
+    QTest::newRow("the tab shown again") << "aba";
+}
+
+void TstEditaAtividade::filtroDeUsuariosComFoco()
+{
+    QFETCH(QString, caminho);
+    m_amb->sql(QStringLiteral("INSERT INTO tbgPessoa (idPessoa, nmPessoa) VALUES (905, 'MARCOS PRADO'), (906, 'SAMARA LEITE');"
+                              "INSERT INTO segUsuario (idPessoa, nmLogin, idFilial, idDepartamento) VALUES "
+                              "(905, 'marcos', 901, 901), (906, 'samara', 901, 901);"));
+    auto d = abre(0, m_objA);
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    d->pgcAtividade->setCurrentWidget(d->tbsUsuarios);
+    QCOMPARE(d->edtFiltro->placeholderText(), QStringLiteral("Informe o Nome do Usuário a ser Pesquisado..."));
+    QCOMPARE(d->edtFiltro->text(), QString());
+    const int todos = d->lsvUsuariosPendentes->topLevelItemCount();
+    QCOMPARE(todos, 6);
+    d->edtFiltro->setFocus();
+    QTest::keyClicks(d->edtFiltro, QStringLiteral("rocha"));
+    QTest::keyClick(d->edtFiltro, Qt::Key_Return);
+    QCOMPARE(d->lsvUsuariosPendentes->topLevelItemCount(), 1);
+
+    if (caminho == u"limpar") {
+        QTest::mouseClick(d->btnLimpaFiltro, Qt::LeftButton);
+        QCOMPARE(d->lsvUsuariosPendentes->topLevelItemCount(), todos);
+    } else {
+        // The focus leaves with the tab and comes back to the box.
+        d->pgcAtividade->setCurrentWidget(d->tbsFiliais);
+        d->pgcAtividade->setCurrentWidget(d->tbsUsuarios);
+    }
+    QVERIFY(d->edtFiltro->hasFocus());
+    QCOMPARE(d->edtFiltro->text(), QString());
+
+    QTest::keyClicks(d->edtFiltro, QStringLiteral("mar"));
+    QCOMPARE(d->edtFiltro->text(), QStringLiteral("mar"));
+    QTest::keyClick(d->edtFiltro, Qt::Key_Return);
+    QCOMPARE(itens(d->lsvUsuariosPendentes),
+             (QStringList{QStringLiteral("905:MARCOS PRADO - marcos"), QStringLiteral("906:SAMARA LEITE - samara")}));
 }
 
 void TstEditaAtividade::tornarResponsavel()

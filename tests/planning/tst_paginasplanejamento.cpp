@@ -83,6 +83,8 @@ private slots:
     void alterarPonto_data();
     void alterarPonto();
     void filtroDePontos();
+    void filtroDePontosComFoco_data();
+    void filtroDePontosComFoco();
     void coresDosPontos();
     void objetivosPorCodigoECores();
     void objetivosDoResponsavel();
@@ -241,12 +243,12 @@ void TstPaginasPlanejamento::filtroDePontos()
     ponto(m_plano, QStringLiteral("100% DA META"));
     ponto(m_plano, QStringLiteral("1000 DA META"));
     auto *f = abre(kTodas);
-    f->activateWindow();
+    QApplication::setActiveWindow(f);
     QVERIFY(QTest::qWaitForWindowActive(f));
     mostra(f, f->tbsPontos);
     QCOMPARE(f->lsvPontoPlanejamento->topLevelItemCount(), 4);
-    QCOMPARE(f->edtFiltro->text(), TfrmCadPlanejamento::TextoFiltroPadrao());
-    QVERIFY(!f->FiltroDigitado());
+    QCOMPARE(f->edtFiltro->placeholderText(), QStringLiteral("Informe o Nome do Ponto a ser Pesquisado..."));
+    QCOMPARE(f->edtFiltro->text(), QString());
 
     // The placeholder is no filter.
     f->btnFiltrar->click();
@@ -263,30 +265,70 @@ void TstPaginasPlanejamento::filtroDePontos()
     };
     for (const Caso &c : casos) {
         f->edtFiltro->setFocus();
-        QCOMPARE(f->edtFiltro->text(), QString());
         QTest::keyClicks(f->edtFiltro, c.digitado);
-        QVERIFY(f->FiltroDigitado());
         f->btnFiltrar->click();
         QCOMPARE(coluna(f->lsvPontoPlanejamento), c.esperado);
         // Leaving the box gives the placeholder back, whatever was typed.
         f->lsvPontoPlanejamento->setFocus();
-        QCOMPARE(f->edtFiltro->text(), TfrmCadPlanejamento::TextoFiltroPadrao());
-        QVERIFY(f->edtFiltro->palette().color(QPalette::Text) != QColor(Qt::black));
+        QCOMPARE(f->edtFiltro->text(), QString());
         f->btnLimparFiltro->click();
         QCOMPARE(f->lsvPontoPlanejamento->topLevelItemCount(), 4);
     }
-    // Enter filters too.
+    // Another window taking the activation and giving it back (a message, the
+    // busy overlay of an export) is no leaving and entering: the typed text stays.
     f->edtFiltro->setFocus();
     QTest::keyClicks(f->edtFiltro, QStringLiteral("meta"));
-    QTest::keyClick(f->edtFiltro, Qt::Key_Return);
-    QCOMPARE(f->lsvPontoPlanejamento->topLevelItemCount(), 2);
-    // Another window taking the activation and giving it back is no leaving
-    // and entering: the typed text stays.
     QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason), volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(f->edtFiltro, &saida);
     QCoreApplication::sendEvent(f->edtFiltro, &volta);
     QCOMPARE(f->edtFiltro->text(), QStringLiteral("meta"));
-    QVERIFY(f->FiltroDigitado());
+    QTest::keyClick(f->edtFiltro, Qt::Key_Return);
+    QCOMPARE(f->lsvPontoPlanejamento->topLevelItemCount(), 2);
+    f->close();
+}
+
+// The box holds the focus while its hint comes back; what is typed next
+// filters, and is all the box holds.
+void TstPaginasPlanejamento::filtroDePontosComFoco_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("clear button") << "limpar";
+    QTest::newRow("the page shown again") << "pagina";
+}
+
+void TstPaginasPlanejamento::filtroDePontosComFoco()
+{
+    QFETCH(QString, caminho);
+    ponto(m_plano, QStringLiteral("MARGEM DE LUCRO"));
+    ponto(m_plano, QStringLiteral("FORTALECER A MARCA"));
+    ponto(m_plano, QStringLiteral("OUTRO PONTO"));
+    auto *f = abre(kTodas);
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    mostra(f, f->tbsPontos);
+    f->edtFiltro->setFocus();
+    QTest::keyClicks(f->edtFiltro, QStringLiteral("outro"));
+    QTest::keyClick(f->edtFiltro, Qt::Key_Return);
+    QCOMPARE(coluna(f->lsvPontoPlanejamento), QStringList{QStringLiteral("OUTRO PONTO")});
+
+    if (caminho == u"limpar") {
+        QTest::mouseClick(f->btnLimparFiltro, Qt::LeftButton);
+    } else {
+        // The focus leaves with the page and comes back to the box before
+        // the page's lists are read again.
+        mostra(f, f->tbsObjetivos);
+        mostra(f, f->tbsPontos);
+    }
+    QVERIFY(f->edtFiltro->hasFocus());
+    QCOMPARE(f->edtFiltro->text(), QString());
+    QCOMPARE(f->lsvPontoPlanejamento->topLevelItemCount(), 3);
+
+    QTest::keyClicks(f->edtFiltro, QStringLiteral("mar"));
+    QCOMPARE(f->edtFiltro->text(), QStringLiteral("mar"));
+    QTest::keyClick(f->edtFiltro, Qt::Key_Return);
+    QStringList achados = coluna(f->lsvPontoPlanejamento);
+    achados.sort();
+    QCOMPARE(achados, (QStringList{QStringLiteral("FORTALECER A MARCA"), QStringLiteral("MARGEM DE LUCRO")}));
     f->close();
 }
 

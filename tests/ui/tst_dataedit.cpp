@@ -4,6 +4,9 @@
 #include "ui/cad.h"
 #include "ui/dataedit.h"
 
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TstDataEdit : public QObject {
@@ -23,37 +26,106 @@ private slots:
         QCOMPARE(v.metaType(), QMetaType::fromType<QDateTime>());
     }
 
-    // What the user types, and what the field keeps.
+    // What the user types, digit by digit ('<' is Backspace), what the field
+    // shows, and what leaving it says.
     void digitacao_data()
     {
         QTest::addColumn<QString>("teclas");
-        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
         QTest::addColumn<bool>("valida");
-        QTest::newRow("a date") << "15032024" << "15/03/2024" << true;
-        QTest::newRow("29/02 in a leap year") << "29022024" << "29/02/2024" << true;
-        QTest::newRow("29/02 outside leap years: the last digit is refused") << "29022023" << "29/02/202" << false;
-        QTest::newRow("31/02 never: the 2 of the month is refused") << "31022024" << "31/0/" << false;
-        QTest::newRow("31/04 never") << "3104" << "31/0/" << false;
-        QTest::newRow("day 32: the 2 is refused") << "3215" << "31/5/" << false;
-        QTest::newRow("day 00: the second 0 is refused") << "0001" << "01//" << false;
-        QTest::newRow("month 13") << "0113" << "01/1/" << false;
-        QTest::newRow("half typed") << "1503" << "15/03/" << false;
+        QTest::addColumn<bool>("avisaAoSair");
+        QTest::newRow("a date") << "15032024" << "15/03/2024" << true << false;
+        QTest::newRow("29/02 in a leap year") << "29022024" << "29/02/2024" << true << false;
+        QTest::newRow("29/02 outside leap years") << "29022023" << "29/02/2023" << false << true;
+        QTest::newRow("31/02") << "31022025" << "31/02/2025" << false << true;
+        QTest::newRow("31/04") << "31042025" << "31/04/2025" << false << true;
+        QTest::newRow("day 32") << "32012025" << "32/01/2025" << false << true;
+        QTest::newRow("day 00") << "00012025" << "00/01/2025" << false << true;
+        QTest::newRow("month 13") << "01132025" << "01/13/2025" << false << true;
+        QTest::newRow("31/04 without a year is already impossible") << "3104" << "31/04/    " << false << true;
+        QTest::newRow("half typed, still possible") << "1503" << "15/03/    " << false << false;
+        QTest::newRow("month erased and retyped") << "3104<52025" << "31/05/2025" << true << false;
+        QTest::newRow("31/02 erased and retyped") << "31022025<<<<<<<<28022025" << "28/02/2025" << true << false;
+        QTest::newRow("year corrected") << "29022023<4" << "29/02/2024" << true << false;
+        QTest::newRow("all erased") << "3202<<<<" << "  /  /    " << true << false;
     }
     void digitacao()
     {
         QFETCH(QString, teclas);
-        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
         QFETCH(bool, valida);
-        TDataEdit e;
-        e.show();
-        QTest::keyClicks(&e, teclas);
-        QCOMPARE(e.text(), texto);
-        QCOMPARE(e.dataValida(), valida);
-        QVERIFY(!e.vazia());
-        if (valida)
-            QCOMPARE(e.valor().toDateTime(), QDateTime(TGeral::TextoParaDataHora(texto).date(), QTime(0, 0)));
-        else
-            QVERIFY_THROWS_EXCEPTION(ErroVelto, e.valor());
+        QFETCH(bool, avisaAoSair);
+        TAmbienteTeste amb({.demo = false, .conectar = false});
+        QWidget janela;
+        auto *e = new TDataEdit(&janela);
+        auto *proximo = new QLineEdit(&janela);
+        auto *l = new QVBoxLayout(&janela);
+        l->addWidget(e);
+        l->addWidget(proximo);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        e->setFocus();
+        QVERIFY(e->hasFocus());
+
+        for (QChar c : teclas) {
+            if (c == u'<')
+                QTest::keyClick(e, Qt::Key_Backspace);
+            else
+                QTest::keyClick(e, c.toLatin1());
+        }
+        QCOMPARE(e->displayText(), mostrado);
+        QCOMPARE(e->vazia(), !mostrado.contains(QRegularExpression(QStringLiteral("\\d"))));
+        QCOMPARE(e->dataValida(), valida);
+        QCOMPARE(e->hasAcceptableInput(), valida && !e->vazia());
+        const QString naoEData = QStringLiteral("'%1' não é uma data válida.").arg(mostrado);
+        if (valida && !e->vazia()) {
+            QCOMPARE(e->valor().toDateTime(), QDateTime(QDate::fromString(mostrado, QStringLiteral("dd/MM/yyyy")), QTime(0, 0)));
+        } else if (!valida) {
+            try {
+                e->valor();
+                QFAIL("valor() accepted what is no date");
+            } catch (const ErroVelto &erro) {
+                QCOMPARE(erro.mensagem(), naoEData);
+            }
+        }
+
+        // Another window taking the activation and giving it back says nothing.
+        QFocusEvent perde(QEvent::FocusOut, Qt::ActiveWindowFocusReason), volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(e, &perde);
+        QApplication::sendEvent(e, &volta);
+        QVERIFY(amb.servicos().mensagens.isEmpty());
+
+        // Leaving the field: the message for what can never be a date, and
+        // the text stays as typed.
+        QTest::keyClick(e, Qt::Key_Tab);
+        QTRY_VERIFY(proximo->hasFocus());
+        QCOMPARE(amb.servicos().textos(), avisaAoSair ? QStringList{naoEData} : QStringList{});
+        if (avisaAoSair)
+            QCOMPARE(amb.servicos().mensagens.first().icone, IServicos::Icone::Erro);
+        QCOMPARE(e->displayText(), mostrado);
+    }
+
+    // A page or window hidden with the focus in the field is no leaving it.
+    void ocultarNaoAvisa()
+    {
+        TAmbienteTeste amb({.demo = false, .conectar = false});
+        QWidget janela;
+        auto *pagina = new QWidget(&janela);
+        auto *e = new TDataEdit(pagina);
+        (new QVBoxLayout(pagina))->addWidget(e);
+        auto *l = new QVBoxLayout(&janela);
+        l->addWidget(pagina);
+        l->addWidget(new QLineEdit(&janela));
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("31022025"));
+        pagina->hide();
+        QVERIFY(!e->hasFocus());
+        QVERIFY(amb.servicos().mensagens.isEmpty());
+        QCOMPARE(e->displayText(), QStringLiteral("31/02/2025"));
     }
 
     void idaEVolta_data()

@@ -180,6 +180,28 @@ private slots:
         QCOMPARE(f.lvUsuario->topLevelItemCount(), 0);
     }
 
+    // Entering the finder's box empties it (and the list); leaving it keeps
+    // what was typed.
+    void localizaEntrarEsvazia()
+    {
+        TAmbienteTeste amb({.demo = false});
+        amb.sql(QString::fromUtf8(kUsuarios));
+        TfrmLocalizaUsuario f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.edtLocaliza->setFocus();
+        QTest::keyClicks(f.edtLocaliza, QStringLiteral("an"));
+        QCOMPARE(textos(f.lvUsuario), QStringList{"ana"});
+        f.lvUsuario->setFocus();
+        QCOMPARE(f.edtLocaliza->text(), QStringLiteral("AN"));
+        QCOMPARE(textos(f.lvUsuario), QStringList{"ana"});
+        QTest::mouseClick(f.edtLocaliza, Qt::LeftButton);
+        QTRY_VERIFY(f.edtLocaliza->hasFocus());
+        QCOMPARE(f.edtLocaliza->text(), QString());
+        QCOMPARE(f.lvUsuario->topLevelItemCount(), 0);
+    }
+
     void escolheComEnterOuDuploClique_data()
     {
         QTest::addColumn<bool>("duplo");
