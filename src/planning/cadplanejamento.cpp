@@ -108,7 +108,8 @@ void TfrmCadPlanejamento::MontaQry(bool PreencherCampos)
     f.chave = ChaveID;
     if (Localizando() && Criterio() == 0)
         f.padraoNome = TextoContem();
-    f.soAtuais = chkAtual->isChecked();
+    // The record being saved or filled is listed whatever the "Atual" box says.
+    f.soAtuais = chkAtual->isChecked() && !f.filtraChave;
     ConsultasPlanejamento::MontaLista(QRY, f, DM()->dialeto());
 }
 

@@ -14,6 +14,7 @@
 #include "ui/simples.h"
 #include "ui/permissoes.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -95,13 +96,17 @@ TPaginaAtividadesSprint::TPaginaAtividadesSprint(QWidget *pai) : QWidget(pai)
     mono.setStyleHint(QFont::Monospace);
     mono.setFixedPitch(true);
     cmbProtocolos_AbaAtividades->setFont(mono);
+    // The filters may be narrow (the register takes the main frame's width,
+    // whatever the screen); their lists open wide enough to read.
     cmbProtocolos_AbaAtividades->setMaxVisibleItems(25);
-    cmbProtocolos_AbaAtividades->setMinimumContentsLength(60);
+    cmbProtocolos_AbaAtividades->setMinimumContentsLength(28);
     cmbProtocolos_AbaAtividades->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbProtocolos_AbaAtividades->view()->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(60, u'0')));
     for (QComboBox *c : {cmbFiltroDepartamento_AbaAtividade, cmbFiltroResponsavel_AbaAtividade}) {
         c->setMaxVisibleItems(20);
-        c->setMinimumContentsLength(24);
+        c->setMinimumContentsLength(14);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->view()->setMinimumWidth(c->fontMetrics().horizontalAdvance(QString(24, u'M')));
     }
     filtros->addWidget(Rotulo(QStringLiteral("Departamento"), cmbFiltroDepartamento_AbaAtividade, this));
     filtros->addWidget(cmbFiltroDepartamento_AbaAtividade);

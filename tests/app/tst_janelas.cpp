@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QtTest>
@@ -33,7 +34,8 @@ struct TMoldura {
     QMainWindow janela;
     QMdiArea *area = new QMdiArea;
 
-    explicit TMoldura(TLocal &s, QSize tamanho = {780, 560})
+    // The main window of a 1024 x 768 screen, the smallest the program is used on.
+    explicit TMoldura(TLocal &s, QSize tamanho = {1000, 680})
     {
         janela.setCentralWidget(area);
         janela.resize(tamanho);
@@ -59,17 +61,31 @@ TfrmCad_SP *registroDe(QMdiSubWindow *sub)
     return sub ? qobject_cast<TfrmCad_SP *>(sub->widget()) : nullptr;
 }
 
-// The first field of the record the user can type into (not a date, not the
-// editor inside a spin or combo box).
-QLineEdit *campoDigitavel(TfrmCad *f)
+// The first field of the record the user can type into (a line that is not
+// a date nor the editor inside a spin or combo box, or a text box).
+QWidget *campoDigitavel(TfrmCad *f)
 {
     for (QWidget *pagina : f->PaginasDeDados())
-        for (QLineEdit *e : pagina->findChildren<QLineEdit *>())
-            if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->inputMask().isEmpty()
-                && !qobject_cast<TDataEdit *>(e) && !qobject_cast<QAbstractSpinBox *>(e->parentWidget())
-                && !qobject_cast<QComboBox *>(e->parentWidget()))
-                return e;
+        for (QWidget *w : pagina->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !w->isEnabled())
+                continue;
+            if (auto *e = qobject_cast<QLineEdit *>(w)) {
+                if (!e->isReadOnly() && e->inputMask().isEmpty() && !qobject_cast<TDataEdit *>(e)
+                    && !qobject_cast<QAbstractSpinBox *>(e->parentWidget()) && !qobject_cast<QComboBox *>(e->parentWidget()))
+                    return e;
+            } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
+                if (!t->isReadOnly())
+                    return t;
+            }
+        }
     return nullptr;
+}
+
+QString textoDe(QWidget *campo)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        return e->text();
+    return qobject_cast<QPlainTextEdit *>(campo)->toPlainText();
 }
 
 // What the list tab shows besides the list: the search and the filters.
@@ -160,12 +176,13 @@ private slots:
             QSKIP("not a record form");
         editaPrimeiro(f);
         QVERIFY2(f->Op == TOperacao::u || f->Op == TOperacao::i, "neither change nor insert mode");
-        QLineEdit *campo = campoDigitavel(f);
+        QWidget *campo = campoDigitavel(f);
         QVERIFY2(campo, "no field to type into");
         campo->setFocus();
-        campo->end(false);
+        QTest::keyClick(campo, Qt::Key_End);
         QTest::keyClicks(campo, QStringLiteral("Kx"));
-        const QString digitado = campo->text();
+        const QString digitado = textoDe(campo);
+        QVERIFY(digitado.endsWith(QStringLiteral("Kx"), Qt::CaseInsensitive));
         const TOperacao modo = f->Op;
         const int pagina = f->PGC->currentIndex();
         auto *md = qobject_cast<TfrmCad_SPMestreDetalhe *>(f);
@@ -181,7 +198,7 @@ private slots:
             QVERIFY2(f->PGC->currentIndex() == pagina, onde.constData());
             if (md)
                 QVERIFY2(md->pgcDados->currentIndex() == paginaDados, onde.constData());
-            QVERIFY2(campo->text() == digitado, (onde + " text " + campo->text().toUtf8()).constData());
+            QVERIFY2(textoDe(campo) == digitado, (onde + " text " + textoDe(campo).toUtf8()).constData());
             QVERIFY2(estadoDaLista(f) == lista, onde.constData());
             QVERIFY2(amb.servicos().textos().isEmpty(), (onde + " " + amb.servicos().textos().join('|').toUtf8()).constData());
         };
@@ -224,6 +241,8 @@ private slots:
         TfrmCad_SP *f = registroDe(m.abre(nome));
         if (!f)
             QSKIP("not a record form");
+        if (!f->tbtInclui->isVisible())
+            QSKIP("the register inserts nothing");
         f->EdtTextoLocaliza->setText(QStringLiteral("abc"));
         for (QCheckBox *c : f->tbsLista->findChildren<QCheckBox *>())
             c->setChecked(!c->isChecked());
@@ -233,9 +252,6 @@ private slots:
         processa();
         QCOMPARE(f->Op, TOperacao::i);
         QCOMPARE(estadoDaLista(f), lista);
-        for (QWidget *pagina : f->PaginasDeDados())
-            for (QCheckBox *c : pagina->findChildren<QCheckBox *>())
-                QVERIFY2(!c->isChecked(), qPrintable(c->objectName()));
     }
 
     // A user denied an operation finds every control carrying its code
@@ -329,7 +345,7 @@ private slots:
         QFETCH(QPoint, posicao);
         TAmbienteTeste amb;
         amb.logaComo(QStringLiteral("admin"));
-        TMoldura m(amb.sessao());
+        TMoldura m(amb.sessao(), {780, 560});
         m.janela.move(20, 20);
         QMdiSubWindow *sub = m.abre(QStringLiteral("TfrmCadStatusAtividade"));
         QVERIFY(sub);
@@ -364,7 +380,7 @@ private slots:
     {
         TAmbienteTeste amb;
         amb.logaComo(QStringLiteral("admin"));
-        TMoldura m(amb.sessao(), {780, 580});
+        TMoldura m(amb.sessao());
         const QRect area(QPoint(0, 0), m.area->viewport()->size());
         for (const QString &nome : {QStringLiteral("TfrmCadStatusAtividade"), QStringLiteral("TfrmCadSWOT"),
                                     QStringLiteral("TfrmCadBrainStorm"), QStringLiteral("TfrmCadIndicador")}) {

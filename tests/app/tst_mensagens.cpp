@@ -262,8 +262,8 @@ private slots:
         QCOMPARE(f.lsvArquivos->item(2)->text(), QString());
         QCOMPARE(f.lsvArquivos->item(2)->data(Qt::UserRole).toInt(), 10);
         QVERIFY(!(f.lsvArquivos->item(0)->flags() & Qt::ItemIsEditable));
-        // Rebuilt on every show.
-        f.hide();
+        // Rebuilt on every opening.
+        f.close();
         f.idMensagem = 8;
         f.show();
         QCOMPARE(f.lsvArquivos->count(), 1);

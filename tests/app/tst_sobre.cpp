@@ -115,7 +115,7 @@ private slots:
             f.show();
             QWidget *alvo = f.focusWidget() ? f.focusWidget() : &f;
             QTest::keyClicks(alvo, texto);
-            f.hide();
+            f.close();
         }
         QCOMPARE(5 - amb.servicos().arquivosSalvar.size(), ofertas);
     }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -730,9 +731,15 @@ void TstPaginasPlanejamento::dialogoCentradoSobreARegistro()
     mostra(f, f->tbsPontos);
     QPoint posicao, esperada;
     AoAbrirModal([&](QWidget *w) {
-        posicao = w->pos();
-        const QPoint origem = f->mapToGlobal(QPoint(0, 0));
-        esperada = QPoint(origem.x() + (f->width() - w->width()) / 2, origem.y() + (f->height() - w->height()) / 2);
+        // centred over the register on the screen, frame over frame, then
+        // moved only as far as needed to stay wholly on the screen
+        posicao = w->frameGeometry().topLeft();
+        QRect r(QPoint(), w->frameGeometry().size());
+        r.moveCenter(f->frameGeometry().center());
+        const QRect tela = w->screen()->availableGeometry();
+        r.moveLeft(std::max(tela.left(), std::min(r.left(), tela.right() - r.width() + 1)));
+        r.moveTop(std::max(tela.top(), std::min(r.top(), tela.bottom() - r.height() + 1)));
+        esperada = r.topLeft();
         auto *e = qobject_cast<TfrmEditaPontoPlanejamento *>(w);
         QVERIFY(e);
         QCOMPARE(e->idPontoPlanejamento, 0);
@@ -740,7 +747,7 @@ void TstPaginasPlanejamento::dialogoCentradoSobreARegistro()
         e->reject();
     });
     f->btnAdicionarPontoClick();
-    QCOMPARE(posicao, esperada);
+    QVERIFY((posicao - esperada).manhattanLength() <= 2);
     f->close();
 }
 

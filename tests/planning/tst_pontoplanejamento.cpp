@@ -213,7 +213,7 @@ void TstPontoPlanejamento::abertoPorNomeSomenteLeitura()
 {
     const int id = ponto(m_plano, QStringLiteral("SÓ PARA VER"), 3);
     QWidget sobre;
-    sobre.resize(900, 700);
+    sobre.resize(700, 520); // on the screen, so centring needs no nudge
     sobre.move(50, 40);
     sobre.show();
     bool barra = true;
