@@ -29,6 +29,18 @@ QMdiSubWindow *mostraFilha(QWidget *janela)
         sub->resize(tamanho.grownBy(m));
     }
     sub->show();
+    if (sub->isMaximized()) {
+        // Opened while another window is maximised, the area maximised it as
+        // well; a size the window gave itself at start-up is what it gets
+        // back when restored, not a frame half the area's size.
+        const QRect propria = sub->geometry();
+        if (propria != QRect(QPoint(0, 0), area->viewport()->size())) {
+            sub->showNormal();
+            sub->setGeometry(propria);
+            MantemNaArea(sub);
+            sub->showMaximized();
+        }
+    }
     MantemNaArea(sub);
     area->setActiveSubWindow(sub);
     return sub;

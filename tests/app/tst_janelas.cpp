@@ -393,6 +393,15 @@ private slots:
         processa();
         QVERIFY(nova->isMaximized());
         QCOMPARE(nova->geometry(), area);
+        // one that sizes itself, opened over a maximised one: maximised in
+        // full, and its own size when restored
+        QMdiSubWindow *maximizada = m.abre(QStringLiteral("TfrmCadSprint"));
+        processa();
+        QVERIFY(maximizada->isMaximized());
+        QCOMPARE(maximizada->geometry(), area);
+        maximizada->showNormal();
+        processa();
+        QCOMPARE(maximizada->size(), QSize(area.width() - 20, area.height() - 100));
         m.area->closeAllSubWindows();
         processa();
         QMdiSubWindow *sprint = m.abre(QStringLiteral("TfrmCadSprint"));
