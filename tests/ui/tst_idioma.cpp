@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -40,8 +41,10 @@ private slots:
         // Once per application object, however often it is called.
         QVERIFY(ConfiguraIdioma());
         QCOMPARE(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly).size(),
-                 CatalogosTraducaoQt().size());
+                 CatalogosTraducaoQt().size() + 1); // and the texts the catalogues lack
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        // The file dialogs' type column, which the system's catalogue lacks.
+        QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Pasta"));
     }
 
     void dialogosDeArquivo_data()
@@ -67,6 +70,9 @@ private slots:
             auto *d = qobject_cast<QFileDialog *>(w);
             viuDialogoQt = d && d->testOption(QFileDialog::DontUseNativeDialog);
             vistos = textos(w);
+            // With VELTO_CAPTURA set, the dialog is saved as a picture there.
+            if (const QString pasta = qEnvironmentVariable("VELTO_CAPTURA"); !pasta.isEmpty())
+                w->grab().save(QDir(pasta).filePath(QStringLiteral("idioma_%1.png").arg(servico)));
             qobject_cast<QDialog *>(w)->reject();
         });
         TServicosReais s;
