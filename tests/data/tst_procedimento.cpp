@@ -154,6 +154,20 @@ private slots:
         QCOMPARE(amb.valor(QStringLiteral("SELECT nmLogin FROM segUsuario WHERE idPessoa = 1")), QVariant(QStringLiteral("ana")));
     }
 
+    // A rule of the engine whose text the reader does not know is refused
+    // in Portuguese all the same.
+    void regraDesconhecidaEmPortugues()
+    {
+        TAmbienteTeste amb({.demo = false});
+        amb.sql(QStringLiteral("CREATE TABLE tstEstrita (idEstrita INTEGER PRIMARY KEY, nrValor INTEGER) STRICT;"));
+        TProcedimento sp(QStringLiteral("SPItstEstrita"));
+        sp.param(QStringLiteral("idEstrita"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
+        sp.param(QStringLiteral("nrValor"), QStringLiteral("dez"));
+        sp.executa();
+        QCOMPARE(sp.retorno(), -1);
+        QCOMPARE(sp.mensagemRejeicao(), QStringLiteral("O banco de dados não aceitou estes dados."));
+    }
+
     // A statement of the program's own that the database refuses tells the
     // same reasons, on the same connection.
     void consultaRecusada_data()

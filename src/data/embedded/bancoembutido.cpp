@@ -878,9 +878,11 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p)
     } catch (const Rejeicao &r) {
         sqlite3_exec(h, "ROLLBACK TO velto_sp; RELEASE velto_sp", nullptr, nullptr, nullptr);
         p.defineValor(QStringLiteral("Retorno"), -1);
-        const TRecusa recusa = r.semLinha
+        TRecusa recusa = r.semLinha
             ? TRecusa(TRecusa::Tipo::Excluido)
             : TRecusa::Le(r.texto, {}, {.procedimento = p.nome(), .sql = r.sql, .chaveDe = r.chaveDe, .chavePara = r.chavePara});
+        if (!recusa.existe()) // a rule of the engine the reader does not know by its text
+            recusa = TRecusa(TRecusa::Tipo::Outra, {TRecusa::TabelaDoProcedimento(p.nome())});
         p.defineMensagemRejeicao(recusa.mensagem());
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK TO velto_sp; RELEASE velto_sp", nullptr, nullptr, nullptr);
