@@ -26,7 +26,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -105,7 +104,7 @@ int main(int argc, char *argv[])
     TAplicacao app(argcApp, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
     QApplication::setOrganizationName(QStringLiteral("Zeduvuzovov"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ConfiguraIdioma();
     RegistraModulos();
     TDM dm;
 

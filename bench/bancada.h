@@ -6,6 +6,7 @@
 // ways (the window, the window painted, its SQL through the data layer and
 // straight through the driver), the medians, the result tables and the
 // query plans.
+#include "app/aplicacao.h"
 #include "app/local.h"
 #include "data/consulta.h"
 #include "data/dm.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -272,7 +272,7 @@ inline Opcoes leOpcoes(int argc, char **argv)
 
 // The process of a benchmark, as the program starts: the system's time zone
 // fixed (as main() does), the offscreen platform unless another is set, the
-// application object, Brazilian Portuguese, a private configuration folder
+// application object, Brazilian Portuguese (ConfiguraIdioma), a private configuration folder
 // (the session object reads Config.ini), the connection object and the
 // session object on its clock.
 class TAmbiente {
@@ -280,7 +280,7 @@ public:
     TAmbiente(int &argc, char **argv)
         : m_app(argc, argv), opcoes(leOpcoes(argc, argv))
     {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ConfiguraIdioma();
         qputenv("XDG_CONFIG_HOME", (m_temporaria.path() + QStringLiteral("/config")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", (m_temporaria.path() + QStringLiteral("/etc")).toUtf8());
         m_dm = std::make_unique<TDM>();

@@ -5,6 +5,7 @@
 // objetivo_indicadores.png, objetivo_anexos.png, objetivo_inclusao.png,
 // objetivo_validacao.png, objetivo_editor.png (a new objective in the demo's
 // strategic plan) and objetivo_editor_acao.png (in the action plan).
+#include "app/aplicacao.h"
 #include "app/local.h"
 #include "data/dm.h"
 #include "planning/cadobjetivo.h"
@@ -18,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ void grava(QWidget &w, const QString &pasta, const char *nome)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ConfiguraIdioma();
     const QString destino = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     QTemporaryDir temporaria;
     qputenv("XDG_CONFIG_HOME", (temporaria.path() + QStringLiteral("/config")).toUtf8());

@@ -6,6 +6,7 @@
 // page (planejamento_pontos.png, _objetivos, _atividades, _usuarios), the
 // point editor and the duplication dialog (ponto_editor.png,
 // ponto_duplicar.png) and planejamento_inclusao.png (a new plan being typed).
+#include "app/aplicacao.h"
 #include "app/local.h"
 #include "data/dm.h"
 #include "planning/cadplanejamento.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -23,7 +23,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ConfiguraIdioma();
     const QString destino = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     QTemporaryDir temporaria;
     qputenv("XDG_CONFIG_HOME", (temporaria.path() + QStringLiteral("/config")).toUtf8());

@@ -5,15 +5,13 @@
 #include "data/geral.h"
 #include "data/servicos.h"
 
-#include <QLocale>
-
 int main(int argc, char *argv[])
 {
     TRelogio::fixaFusoDoSistema();
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
     QApplication::setOrganizationName(QStringLiteral("Zeduvuzovov"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ConfiguraIdioma();
 
     RegistraModulos();
     TDM dm;

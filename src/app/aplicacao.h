@@ -1,6 +1,19 @@
 #pragma once
 #include <QApplication>
+#include <QStringList>
 #include <exception>
+
+// Brazilian Portuguese for the whole process, called once the application
+// object exists (main(), the test kit, the benchmarks): the default locale
+// (dates, numbers) and Qt's own pt_BR translations, so that the standard
+// dialogs and buttons (file and folder dialogs, input boxes, printing) speak
+// Portuguese. The translations are loaded from Qt's translations folder
+// (QLibraryInfo; Debian package qt6-translations-l10n) once per application
+// object; false when they were not found (Qt's own texts then stay English).
+bool ConfiguraIdioma();
+// The catalogues of Qt's translations folder ConfiguraIdioma loads, without
+// the language ("qtbase" → qtbase_pt_BR.qm).
+QStringList CatalogosTraducaoQt();
 
 // The program's application object. Every event is delivered through
 // notify(); an exception that escapes an event handler (a slot, a timer, a

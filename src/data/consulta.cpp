@@ -184,7 +184,7 @@ void TConsulta::abre()
 {
     prepara();
     if (!m_q.exec())
-        throw ErroBanco(DM()->textoErro(m_q.lastError()), m_q.lastQuery());
+        throw ErroBanco(DM()->textoErro(m_q.lastError(), m_q.lastQuery()), m_q.lastQuery());
 }
 
 void TConsulta::executa()

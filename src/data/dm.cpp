@@ -3,6 +3,7 @@
 #include "data/embedded/bancoembutido.h"
 #include "data/erros.h"
 #include "data/procedimento.h"
+#include "data/recusa.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -111,9 +112,13 @@ bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
     return true;
 }
 
-QString TDMPai::textoErro(const QSqlError &erro) const
+QString TDMPai::textoErro(const QSqlError &erro, const QString &sql) const
 {
-    return m_dialeto.embutido() ? TBancoEmbutido::textoErro(erro) : erro.text();
+    const bool embutido = m_dialeto.embutido();
+    const TRecusa recusa = TRecusa::Le(erro.text(), embutido ? QString() : erro.nativeErrorCode(), {.sql = sql});
+    if (recusa.existe())
+        return recusa.mensagem();
+    return embutido ? TBancoEmbutido::textoErro(erro) : erro.text();
 }
 
 void TDMPai::iniciaTransacao()
@@ -215,7 +220,7 @@ void TDMPai::executaSqlServer(TProcedimento &p)
     // forward-only makes the driver run it directly.
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErroBanco(q.lastError().text(), sql);
+        throw ErroBanco(textoErro(q.lastError()), sql);
     // Markers: first the DECLAREs (outputs, in order), then the EXEC inputs.
     int pos = 0;
     for (const auto &par : p.parametros())
@@ -224,9 +229,19 @@ void TDMPai::executaSqlServer(TProcedimento &p)
     for (const auto &par : p.parametros())
         if (par.direcao == TProcedimento::Entrada)
             q.bindValue(pos++, par.valor.isValid() ? par.valor : QVariant(QMetaType(par.tipo)));
-    if (!q.exec())
-        throw ErroBanco(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
-                        sql);
+    if (!q.exec()) {
+        const QSqlError erro = q.lastError();
+        const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+        // A key, uniqueness, not-null or check violation is a refused write,
+        // as on the embedded backend: @Retorno -1 and the reason in Portuguese.
+        const TRecusa recusa = TRecusa::Le(texto, erro.nativeErrorCode(), {.procedimento = p.nome()});
+        if (recusa.existe()) {
+            p.defineValor(QStringLiteral("Retorno"), -1);
+            p.defineMensagemRejeicao(recusa.mensagem());
+            return;
+        }
+        throw ErroBanco(texto, sql);
+    }
     do {
         if (q.next()) {
             for (const auto &par : p.parametros())

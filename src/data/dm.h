@@ -89,9 +89,11 @@ public:
 
     void executa(TProcedimento &procedimento);
 
-    // A driver error as told to the user (on the embedded backend a lock
-    // another program holds is reported as such).
-    QString textoErro(const QSqlError &erro) const;
+    // A driver error as told to the user: a refused write or delete in
+    // Portuguese (TRecusa; `sql` is the statement refused), on the embedded
+    // backend a lock another program holds as such, anything else with the
+    // driver's text.
+    QString textoErro(const QSqlError &erro, const QString &sql = {}) const;
 
     // Seconds the corporate server has to accept a connection.
     static constexpr int TempoLimiteLoginSqlServer = 15;

@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "data/erros.h"
+#include "data/recusa.h"
 
 namespace {
 QString semArroba(const QString &nome)
@@ -83,11 +84,18 @@ void TProcedimento::defineValor(const QString &nome, const QVariant &valor)
 void TProcedimento::executaGravacao()
 {
     executa();
-    if (retorno() == -1) {
-        const QString motivo = mensagemRejeicao();
-        throw ErroBanco(QStringLiteral("O banco de dados recusou a gravação (%1)%2")
-                            .arg(nomeSimples(), motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
-    }
+    if (retorno() != -1)
+        return;
+    if (!mensagemRejeicao().isEmpty())
+        throw ErroBanco(mensagemRejeicao());
+    const QString cadastro = TRecusa::NomeDoCadastro(m_nome);
+    throw ErroBanco(cadastro.isEmpty() ? QStringLiteral("O banco de dados recusou a gravação (%1).").arg(nomeSimples())
+                                       : QStringLiteral("O banco de dados recusou a gravação em %1.").arg(cadastro));
+}
+
+QString TProcedimento::textoRejeicao(const QString &mensagem) const
+{
+    return m_mensagemRejeicao.isEmpty() ? mensagem : mensagem + QStringLiteral("\n\n") + m_mensagemRejeicao;
 }
 
 int TProcedimento::retorno() const

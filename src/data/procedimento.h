@@ -35,7 +35,9 @@ public:
     // server rejects is not an error: retorno() is then -1.
     void executa();
     // executa() for a write that must happen: a rejected write (-1) raises
-    // ErroBanco "O banco de dados recusou a gravação (<name>): <reason>".
+    // ErroBanco with the reason ("Já existe um registro com estes dados em
+    // atividades relacionadas."), or "O banco de dados recusou a gravação ..."
+    // when the procedure gave none.
     void executaGravacao();
 
     QString nome() const { return m_nome; }
@@ -45,7 +47,13 @@ public:
     bool possui(const QString &nome) const;
     void defineValor(const QString &nome, const QVariant &valor); // used by the executors
     int retorno() const;
+    // Why the last call was rejected, in Portuguese (TRecusa); empty when the
+    // procedure answered -1 on its own.
     QString mensagemRejeicao() const { return m_mensagemRejeicao; }
+    // A caller's message for the rejected call followed, after a blank line,
+    // by the reason when there is one: "Tentativa de Excluir falhou!\n\nEste
+    // registro está sendo usado por ...".
+    QString textoRejeicao(const QString &mensagem) const;
     void defineMensagemRejeicao(const QString &m) { m_mensagemRejeicao = m; }
     const QList<Parametro> &parametros() const { return m_parametros; }
 

@@ -480,7 +480,7 @@ bool TfrmCad_SP::GravaRegistro()
         SetInsert();
         sp.executa();
         if (sp.retorno() == -1) {
-            Sessao().MSG_OK(QStringLiteral("Tentativa de Inserir falhou!"), true);
+            Sessao().MSG_OK(sp.textoRejeicao(QStringLiteral("Tentativa de Inserir falhou!")), true);
             return false;
         }
         SetKey();
@@ -490,7 +490,7 @@ bool TfrmCad_SP::GravaRegistro()
         SetUpdate();
         sp.executa();
         if (sp.retorno() == -1) {
-            Sessao().MSG_OK(QStringLiteral("Tentativa de Alterar falhou!"), true);
+            Sessao().MSG_OK(sp.textoRejeicao(QStringLiteral("Tentativa de Alterar falhou!")), true);
             return false;
         }
     }
@@ -577,7 +577,7 @@ void TfrmCad_SP::tbtExcluiClick()
                     transacao.confirma();
             }
             if (sp.retorno() == -1) {
-                Sessao().MSG_OK(QStringLiteral("Tentativa de Excluir falhou!"), true);
+                Sessao().MSG_OK(sp.textoRejeicao(QStringLiteral("Tentativa de Excluir falhou!")), true);
             } else {
                 AbreQRY(true);
                 MostraQtd();

@@ -22,6 +22,11 @@ QWidget *dono()
     return SessaoAtual() ? SessaoAtual()->JanelaPrincipal.data() : nullptr;
 }
 
+// Qt's own file dialog, never the desktop's: it speaks the program's language
+// through the Qt translations loaded at start-up (ConfiguraIdioma) and looks
+// the same on every machine.
+constexpr QFileDialog::Options DialogoQt = QFileDialog::DontUseNativeDialog;
+
 QString titulo()
 {
     return SessaoAtual() && !SessaoAtual()->nmSistema.isEmpty() ? SessaoAtual()->nmSistema
@@ -62,22 +67,22 @@ int TServicosReais::caixaMensagem(const QString &texto, Icone icone, bool simNao
 
 QString TServicosReais::abrirArquivo(const QString &tit, const QString &pasta, const QString &filtro)
 {
-    return QFileDialog::getOpenFileName(dono(), tit, pasta, filtro);
+    return QFileDialog::getOpenFileName(dono(), tit, pasta, filtro, nullptr, DialogoQt);
 }
 
 QStringList TServicosReais::abrirArquivos(const QString &tit, const QString &pasta, const QString &filtro)
 {
-    return QFileDialog::getOpenFileNames(dono(), tit, pasta, filtro);
+    return QFileDialog::getOpenFileNames(dono(), tit, pasta, filtro, nullptr, DialogoQt);
 }
 
 QString TServicosReais::salvarArquivo(const QString &tit, const QString &nomeSugerido, const QString &filtro)
 {
-    return QFileDialog::getSaveFileName(dono(), tit, nomeSugerido, filtro);
+    return QFileDialog::getSaveFileName(dono(), tit, nomeSugerido, filtro, nullptr, DialogoQt);
 }
 
 QString TServicosReais::escolherPasta(const QString &tit, const QString &raiz)
 {
-    return QFileDialog::getExistingDirectory(dono(), tit, raiz, QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(dono(), tit, raiz, QFileDialog::ShowDirsOnly | DialogoQt);
 }
 
 bool TServicosReais::iniciarProcesso(const QString &programa, const QStringList &argumentos,

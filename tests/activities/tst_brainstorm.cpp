@@ -173,10 +173,12 @@ private slots:
         QCOMPARE(m_amb->valor(QStringLiteral("SELECT dtRegistro FROM vltBrainStorm WHERE idBrainStorm = 2")).toDateTime(),
                  QDateTime(QDate(2024, 6, 10), QTime(14, 30, 5)));
         QCOMPARE(m_amb->valor(QStringLiteral("SELECT idUsuarioRegistro FROM vltBrainStorm WHERE idBrainStorm = 2")).toInt(), 1);
-        // a brainstorm with points is not deleted
+        // a brainstorm with points is not deleted, and the user is told why
         m_amb->servicos().respostas.enqueue(IServicos::mrYes);
         f->tbtExclui->trigger();
-        QCOMPARE(m_amb->servicos().ultimaMensagem(), QStringLiteral("Tentativa de Excluir falhou!"));
+        QCOMPARE(m_amb->servicos().ultimaMensagem(),
+                 QStringLiteral("Tentativa de Excluir falhou!\n\n"
+                                "Este registro está sendo usado por pontos de brainstorm e não pode ser excluído."));
     }
 
 private:

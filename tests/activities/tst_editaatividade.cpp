@@ -604,6 +604,12 @@ void TstEditaAtividade::checkList()
             QVERIFY(caixa);
             QCOMPARE(caixa->windowTitle(), QStringLiteral("Inclusão de Check Lista"));
             QCOMPARE(caixa->labelText(), QStringLiteral("Informe o Nome do Check Lista"));
+            // Qt's own buttons speak Portuguese.
+            QStringList botoes;
+            for (const QPushButton *b : caixa->findChildren<QPushButton *>())
+                botoes << b->text().remove(u'&');
+            botoes.sort();
+            QCOMPARE(botoes, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("OK")}));
             caixa->setTextValue(texto);
             caixa->accept();
         });
@@ -675,6 +681,14 @@ void TstEditaAtividade::relacoes()
     escolhe(d->cmbObjetivoDepartamental, m_objB);
     escolhe(d->cmbAtividadeRelacionada, b);
     d->btnAdicionarRelacao->click();
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltAtividadeRelacionada WHERE idAtividade = :a"),
+                          {{QStringLiteral("a"), a}}).toInt(), 2);
+    // The same relation again: the database refuses it, and the user reads
+    // why in Portuguese.
+    m_amb->servicos().limpa();
+    d->btnAdicionarRelacao->click();
+    QCOMPARE(m_amb->servicos().textos(),
+             QStringList{QStringLiteral("ACONTECEU UM ERRO: \nJá existe um registro com estes dados em atividades relacionadas.")});
     QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltAtividadeRelacionada WHERE idAtividade = :a"),
                           {{QStringLiteral("a"), a}}).toInt(), 2);
     QCOMPARE(d->lsvAtividadesRelacionadas->quantidade(), 2);

@@ -328,11 +328,13 @@ private slots:
     {
         QTest::addColumn<QString>("operacao");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("insert without a name") << "i" << "Tentativa de Inserir falhou!";
+        QTest::newRow("insert without a name")
+            << "i" << "Tentativa de Inserir falhou!\n\nUm valor informado não é aceito em status de atividade.";
         // Deleted by someone else meanwhile: said so, nothing written.
         QTest::newRow("update of a status deleted meanwhile")
             << "u" << "Este registro foi excluído por outro usuário. Nada foi gravado.";
-        QTest::newRow("update to an empty name") << "u-vazio" << "Tentativa de Alterar falhou!";
+        QTest::newRow("update to an empty name")
+            << "u-vazio" << "Tentativa de Alterar falhou!\n\nUm valor informado não é aceito em status de atividade.";
         QTest::newRow("delete of a status deleted meanwhile") << "d" << "Este registro foi excluído por outro usuário.";
     }
     void gravacaoRecusada()

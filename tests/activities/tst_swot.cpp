@@ -123,7 +123,8 @@ private slots:
         const int vinculos = contaVinculos();
         dlg.tbtSalvar->trigger();
         QCOMPARE(m_amb->servicos().mensagens.size(), 1);
-        QVERIFY(m_amb->servicos().ultimaMensagem().contains(QStringLiteral("SPUvltPontoSWOT")));
+        QCOMPARE(m_amb->servicos().ultimaMensagem(),
+                 QStringLiteral("Aconteceu um erro ao tentar gravar: \n\nEste registro foi excluído por outro usuário."));
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.result() != QDialog::Accepted);
         QCOMPARE(contaVinculos(), vinculos);
@@ -182,7 +183,8 @@ private slots:
         m_amb->servicos().respostas.enqueue(IServicos::mrYes);
         f->btnExcluirPonto->click();
         QCOMPARE(m_amb->servicos().mensagens.size(), 2);
-        QVERIFY(m_amb->servicos().ultimaMensagem().contains(QStringLiteral("SPDvltPontoSWOT")));
+        QCOMPARE(m_amb->servicos().ultimaMensagem(),
+                 QStringLiteral("Não foi possível excluir o Ponto do SWOT: \n\nEste registro foi excluído por outro usuário."));
         QCOMPARE(l->topLevelItemCount(), 2);
         m_amb->servicos().limpa();
 
@@ -242,7 +244,9 @@ private slots:
         m_amb->servicos().limpa();
         m_amb->servicos().respostas.enqueue(IServicos::mrYes);
         f->tbtExclui->trigger();
-        QCOMPARE(m_amb->servicos().ultimaMensagem(), QStringLiteral("Tentativa de Excluir falhou!"));
+        QCOMPARE(m_amb->servicos().ultimaMensagem(),
+                 QStringLiteral("Tentativa de Excluir falhou!\n\n"
+                                "Este registro está sendo usado por pontos de SWOT e não pode ser excluído."));
         QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltSWOT WHERE idSWOT = 1")).toInt(), 1);
     }
 

@@ -1,5 +1,6 @@
 #include "ambiente.h"
 
+#include "app/aplicacao.h"
 #include "app/ganchos.h"
 #include "data/consulta.h"
 #include "data/embedded/bancoembutido.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLocale>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +16,7 @@ TAmbienteTeste::TAmbienteTeste() : TAmbienteTeste(Opcoes{}) {}
 
 TAmbienteTeste::TAmbienteTeste(Opcoes opcoes)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ConfiguraIdioma(); // as the program starts: locale and Qt's own texts in Portuguese
     qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/home-config")).toUtf8());
     qputenv("XDG_CONFIG_DIRS", (m_dir.path() + QStringLiteral("/etc-xdg")).toUtf8());
     qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/home-data")).toUtf8());

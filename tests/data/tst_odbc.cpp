@@ -294,9 +294,10 @@ private slots:
         QCOMPARE(sp.retorno(), 1);
     }
 
-    // A batch the engine refuses raises ErroBanco with the driver's text and
-    // the statement; nothing was written and the connection goes on.
-    void erroDoLotePassaAdiante()
+    // A write the server refuses (here a not-null rule) is a rejected write,
+    // as on the embedded backend: @Retorno -1 and the reason in Portuguese,
+    // never the driver's text; nothing was written and the connection goes on.
+    void recusaDoLoteEmPortugues()
     {
         TAmbienteTeste amb({.demo = false});
         QVERIFY(conectaPeloOdbc(amb));
@@ -307,18 +308,45 @@ private slots:
         TProcedimento sp(QStringLiteral("SPItbgRegional"));
         sp.param(QStringLiteral("idRegional"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
         sp.param(QStringLiteral("nmRegional"), QMetaType::QString, QVariant());
-        try {
-            sp.executa();
-            QFAIL("sem erro");
-        } catch (const ErroBanco &e) {
-            QVERIFY2(e.mensagem().contains(QStringLiteral("NOT NULL constraint failed: tbgRegional.nmRegional")),
-                     qPrintable(e.mensagem()));
-            QVERIFY(e.sql().startsWith(QStringLiteral("WITH ent(idRegional, Retorno, nmRegional)")));
-        }
+        sp.executa();
+        QCOMPARE(sp.retorno(), -1);
+        QCOMPARE(sp.mensagemRejeicao(), QStringLiteral("Um campo obrigatório não foi preenchido em regionais."));
         sp.param(QStringLiteral("nmRegional"), QStringLiteral("Centro-Oeste"));
         sp.executa();
         QCOMPARE(sp.retorno(), 1);
         QCOMPARE(amb.valor(QStringLiteral("SELECT nmRegional FROM tbgRegional")), QVariant(QStringLiteral("Centro-Oeste")));
+        // A statement of the program's own, refused the same way.
+        TConsulta q(QStringLiteral("INSERT INTO tbgRegional (idRegional, nmRegional) VALUES (:id, 'Outra')"));
+        q.bind(QStringLiteral("id"), sp.valor(QStringLiteral("idRegional")));
+        try {
+            q.executa();
+            QFAIL("sem erro");
+        } catch (const ErroBanco &e) {
+            QCOMPARE(e.mensagem(), QStringLiteral("Já existe um registro com estes dados em regionais."));
+        }
+    }
+
+    // Any other failure of the batch raises ErroBanco with the driver's text
+    // and the statement.
+    void erroDoLotePassaAdiante()
+    {
+        TAmbienteTeste amb({.demo = false});
+        QVERIFY(conectaPeloOdbc(amb));
+        amb.dm().defineTextoProcedimento([](const TProcedimento &p) {
+            return equivalente(p, QStringLiteral("INSERT INTO tbgRegional (nmRegional) SELECT nmRegional FROM ent "
+                                                 "RETURNING idRegional, abs(-9223372036854775807 - 1) AS Retorno"));
+        });
+        TProcedimento sp(QStringLiteral("SPItbgRegional"));
+        sp.param(QStringLiteral("idRegional"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
+        sp.param(QStringLiteral("nmRegional"), QStringLiteral("Proibida"));
+        try {
+            sp.executa();
+            QFAIL("sem erro");
+        } catch (const ErroBanco &e) {
+            QVERIFY2(e.mensagem().contains(QStringLiteral("integer overflow")), qPrintable(e.mensagem()));
+            QVERIFY(e.sql().startsWith(QStringLiteral("WITH ent(idRegional, Retorno, nmRegional)")));
+        }
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgRegional")).toInt(), 0);
     }
 
     // Transactions on the ODBC connection: undone unless confirmed.

@@ -25,6 +25,16 @@ const char *Organizacao = R"(
     INSERT INTO segUsuarioGrupo (idPessoa, idGrupo) VALUES (1, 1), (1, 2);
     INSERT INTO tbgMensagem (idMensagem, dsTitulo) VALUES (1, 'Aviso');
 )";
+
+// A plan with one objective and two related activities.
+const char *Atividades = R"(
+    INSERT INTO vltObjetivo (idObjetivo, nmObjetivo, idTipoObjetivo) VALUES (1, 'Objetivo', 3);
+    INSERT INTO vltPlanejamento (idPlanejamento, nmPlanejamento, idUsuarioRegistro) VALUES (1, 'Plano', 1);
+    INSERT INTO vltPlanejamentoObjetivo (idPlanejamento, idObjetivo) VALUES (1, 1);
+    INSERT INTO vltAtividade (idAtividade, nmAtividade, idPlanejamento, idObjetivo, idStatusAtividade, idUsuarioRegistro)
+        VALUES (1, 'Um', 1, 1, 10, 1), (2, 'Dois', 1, 1, 10, 1);
+    INSERT INTO vltAtividadeRelacionada (idAtividade, idAtividadeRelacionada) VALUES (1, 2);
+)";
 } // namespace
 
 class TstProcedimento : public QObject {
@@ -77,23 +87,39 @@ private slots:
     }
 
     // A write the database refuses is not an error: @Retorno is -1, the
-    // reason is kept, and nothing changed.
+    // reason is told in Portuguese (what stopped it and where, never the
+    // engine's text), and nothing changed.
     void escritaRecusada_data()
     {
         QTest::addColumn<QString>("procedimento");
         QTest::addColumn<QVariantMap>("parametros");
         QTest::addColumn<QString>("tabela");
-        QTest::newRow("chave única") << "SPIsegUsuario"
-                                     << QVariantMap{{"idPessoa", 2}, {"nmLogin", "ANA"}} << "segUsuario";
-        QTest::newRow("chave estrangeira") << "SPItbgFilial"
-                                           << QVariantMap{{"nmFilial", "Nova"}, {"idEmpresa", 99}} << "tbgFilial";
-        QTest::newRow("não nulo") << "SPItbgRegional" << QVariantMap{{"nmRegional", QVariant()}} << "tbgRegional";
-        QTest::newRow("verificação") << "SPItbgMensagem"
-                                     << QVariantMap{{"dsTitulo", "x"}, {"nnTipoMensagem", 5}} << "tbgMensagem";
-        QTest::newRow("alteração sem registro") << "SPUtbgRegional"
-                                                << QVariantMap{{"idRegional", 99}, {"nmRegional", "x"}} << "tbgRegional";
-        QTest::newRow("exclusão sem registro") << "SPDtbgRegional" << QVariantMap{{"idRegional", 99}} << "tbgRegional";
-        QTest::newRow("exclusão de registro usado") << "SPDtbgEmpresa" << QVariantMap{{"idEmpresa", 1}} << "tbgEmpresa";
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("chave única") << "SPIsegUsuario" << QVariantMap{{"idPessoa", 2}, {"nmLogin", "ANA"}}
+                                     << "segUsuario" << "Já existe um registro com estes dados em usuários.";
+        QTest::newRow("chave estrangeira")
+            << "SPItbgFilial" << QVariantMap{{"nmFilial", "Nova"}, {"idEmpresa", 99}} << "tbgFilial"
+            << "Um registro escolhido em empresas foi excluído por outro usuário.";
+        QTest::newRow("não nulo") << "SPItbgRegional" << QVariantMap{{"nmRegional", QVariant()}} << "tbgRegional"
+                                  << "Um campo obrigatório não foi preenchido em regionais.";
+        QTest::newRow("verificação") << "SPItbgMensagem" << QVariantMap{{"dsTitulo", "x"}, {"nnTipoMensagem", 5}}
+                                     << "tbgMensagem" << "Um valor informado não é aceito em mensagens.";
+        QTest::newRow("alteração sem registro")
+            << "SPUtbgRegional" << QVariantMap{{"idRegional", 99}, {"nmRegional", "x"}} << "tbgRegional"
+            << "Este registro foi excluído por outro usuário.";
+        QTest::newRow("exclusão sem registro") << "SPDtbgRegional" << QVariantMap{{"idRegional", 99}} << "tbgRegional"
+                                               << "Este registro foi excluído por outro usuário.";
+        QTest::newRow("exclusão de registro usado")
+            << "SPDtbgEmpresa" << QVariantMap{{"idEmpresa", 1}} << "tbgEmpresa"
+            << "Este registro está sendo usado por filiais e não pode ser excluído.";
+        // A body of its own: the same pair twice.
+        QTest::newRow("corpo explícito, relação repetida")
+            << "SPIvltAtividadeRelacionada" << QVariantMap{{"idAtividade", 1}, {"idAtividadeRelacionada", 2}}
+            << "vltAtividadeRelacionada" << "Já existe um registro com estes dados em atividades relacionadas.";
+        // Rows of two tables use the plan: both are named.
+        QTest::newRow("corpo explícito, exclusão de registro usado")
+            << "SPDvltPlanejamento" << QVariantMap{{"idPlanejamento", 1}} << "vltPlanejamento"
+            << "Este registro está sendo usado por objetivos dos planejamentos e atividades e não pode ser excluído.";
     }
 
     void escritaRecusada()
@@ -101,18 +127,76 @@ private slots:
         QFETCH(QString, procedimento);
         QFETCH(QVariantMap, parametros);
         QFETCH(QString, tabela);
+        QFETCH(QString, motivo);
         TAmbienteTeste amb({.demo = false});
         amb.sql(QString::fromUtf8(Organizacao));
+        amb.sql(QString::fromUtf8(Atividades));
         const int linhas = conta(amb, tabela);
         TProcedimento sp(procedimento);
         for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
             sp.param(it.key(), it.value());
         sp.executa();
         QCOMPARE(sp.retorno(), -1);
-        QVERIFY(!sp.mensagemRejeicao().isEmpty());
+        QCOMPARE(sp.mensagemRejeicao(), motivo);
         QCOMPARE(conta(amb, tabela), linhas);
+        // A caller's message comes first, then the reason.
+        QCOMPARE(sp.textoRejeicao(QStringLiteral("Tentativa de Excluir falhou!")),
+                 QStringLiteral("Tentativa de Excluir falhou!\n\n") + motivo);
+        // A write that must happen says the same.
+        try {
+            sp.executaGravacao();
+            QFAIL("sem erro");
+        } catch (const ErroBanco &e) {
+            QCOMPARE(e.mensagem(), motivo);
+        }
         // The connection goes on normally afterwards.
+        QCOMPARE(conta(amb, tabela), linhas);
         QCOMPARE(amb.valor(QStringLiteral("SELECT nmLogin FROM segUsuario WHERE idPessoa = 1")), QVariant(QStringLiteral("ana")));
+    }
+
+    // A rule of the engine whose text the reader does not know is refused
+    // in Portuguese all the same.
+    void regraDesconhecidaEmPortugues()
+    {
+        TAmbienteTeste amb({.demo = false});
+        amb.sql(QStringLiteral("CREATE TABLE tstEstrita (idEstrita INTEGER PRIMARY KEY, nrValor INTEGER) STRICT;"));
+        TProcedimento sp(QStringLiteral("SPItstEstrita"));
+        sp.param(QStringLiteral("idEstrita"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida);
+        sp.param(QStringLiteral("nrValor"), QStringLiteral("dez"));
+        sp.executa();
+        QCOMPARE(sp.retorno(), -1);
+        QCOMPARE(sp.mensagemRejeicao(), QStringLiteral("O banco de dados não aceitou estes dados."));
+    }
+
+    // A statement of the program's own that the database refuses tells the
+    // same reasons, on the same connection.
+    void consultaRecusada_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("exclusão de registro usado") << "DELETE FROM tbgEmpresa WHERE idEmpresa = :id"
+                                                    << "Este registro está sendo usado por outros cadastros e não pode ser excluído.";
+        QTest::newRow("chave repetida") << "INSERT INTO tbgEmpresa (idEmpresa, nmFantasia) VALUES (:id, 'Outra')"
+                                        << "Já existe um registro com estes dados em empresas.";
+        QTest::newRow("chave estrangeira") << "UPDATE tbgFilial SET idEmpresa = 99 WHERE idFilial = :id"
+                                           << "Um registro escolhido foi excluído por outro usuário.";
+    }
+
+    void consultaRecusada()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, motivo);
+        TAmbienteTeste amb({.demo = false});
+        amb.sql(QString::fromUtf8(Organizacao));
+        TConsulta q(sql);
+        q.bind(QStringLiteral("id"), 1);
+        try {
+            q.executa();
+            QFAIL("sem erro");
+        } catch (const ErroBanco &e) {
+            QCOMPARE(e.mensagem(), motivo);
+        }
+        QCOMPARE(conta(amb, QStringLiteral("tbgEmpresa WHERE nmFantasia = 'Empresa Um'")), 1);
     }
 
     // An error raised on purpose by the database reaches the caller with its text.
@@ -179,14 +263,28 @@ private slots:
         }
         QCOMPARE(conta(amb, QStringLiteral("tbgRegional")), 0);
 
-        // A refused write inside a transaction undoes only itself.
+        // A refused write inside a transaction undoes only itself; finding
+        // the tables of a broken foreign key leaves the key checks as they
+        // were (the second one is refused at once too, not at the commit).
+        amb.sql(QStringLiteral("INSERT INTO tbgEmpresa (idEmpresa, nmFantasia) VALUES (1, 'Empresa Um');"
+                               "INSERT INTO tbgFilial (idFilial, nmFilial, idEmpresa) VALUES (1, 'Matriz', 1);"));
+        auto excluiEmpresa = [] {
+            TProcedimento sp(QStringLiteral("SPDtbgEmpresa"));
+            sp.param(QStringLiteral("idEmpresa"), 1);
+            sp.executa();
+            return sp.retorno();
+        };
         {
             TTransacao t;
             QCOMPARE(insere(QStringLiteral("Quatro")), 1);
             QCOMPARE(insere(QVariant()), -1); // not null
+            QCOMPARE(excluiEmpresa(), -1);    // used by a branch
+            QCOMPARE(excluiEmpresa(), -1);
             QVERIFY_THROWS_EXCEPTION(ErroBanco, TTransacao());
             t.confirma();
         }
+        QCOMPARE(conta(amb, QStringLiteral("tbgEmpresa")), 1);
+        QCOMPARE(conta(amb, QStringLiteral("tbgFilial")), 1);
         QCOMPARE(amb.valor(QStringLiteral("SELECT group_concat(nmRegional) FROM tbgRegional")),
                  QVariant(QStringLiteral("Quatro")));
     }

@@ -378,7 +378,7 @@ void TstCadPlanejamento::pontoSoParaPlanoGravado_data()
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("gravacao recusada")
         << QStringLiteral("INSERT INTO vltTipoObjetivo (idTipoObjetivo, nmTipoObjetivo) VALUES (1, 'repetido');")
-        << QStringLiteral("Tentativa de Inserir falhou!");
+        << QStringLiteral("Tentativa de Inserir falhou!\n\nJá existe um registro com estes dados em tipos de objetivo.");
     QTest::newRow("erro do banco") << QStringLiteral("SELECT RAISE(ABORT, 'falha proposital');")
                                    << QStringLiteral("Aconteceu um erro ao tentar gravar: \n\nfalha proposital");
 }

@@ -247,7 +247,8 @@ private slots:
     {
         f->tbtInclui->trigger();
         f->tbtGrava->trigger(); // no name: the server refuses
-        QCOMPARE(amb->servicos().textos(), QStringList{QStringLiteral("Tentativa de Inserir falhou!")});
+        QCOMPARE(amb->servicos().textos(),
+                 QStringList{QStringLiteral("Tentativa de Inserir falhou!\n\nUm valor informado não é aceito pelo banco de dados.")});
         QCOMPARE(f->Op, TOperacao::i);
         QVERIFY(editando(f));
         QVERIFY(f->tbtGrava->isEnabled());
@@ -277,8 +278,10 @@ private slots:
         f->pgcDados->setCurrentWidget(f->tbsTarefas);
         amb->servicos().respostas.enqueue(IServicos::mrYes);
         f->tbtExclui->trigger();
-        // tasks still point at the project: the server refuses
-        QCOMPARE(amb->servicos().ultimaMensagem(), QStringLiteral("Tentativa de Excluir falhou!"));
+        // tasks still point at the project: the server refuses, and says why
+        QCOMPARE(amb->servicos().ultimaMensagem(),
+                 QStringLiteral("Tentativa de Excluir falhou!\n\n"
+                                "Este registro está sendo usado por outros cadastros e não pode ser excluído."));
         QCOMPARE(f->PGC->currentWidget(), f->tbsLista);
         QCOMPARE(f->pgcDados->currentWidget(), f->tbsPrincipal);
         QVERIFY(vendo(f));

@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/erros.h"
 #include "data/procedimento.h"
+#include "data/recusa.h"
 
 #include <QDir>
 #include <QFile>
@@ -635,11 +636,46 @@ private:
 };
 
 // A failure that the server contract reports as a rejected write (@Retorno -1)
-// rather than as an error: a key, uniqueness, not-null or check violation.
-// Errors raised on purpose by triggers and procedure bodies (RAISE) pass on.
+// rather than as an error: a key, uniqueness, not-null or check violation,
+// or an update or delete that found no row. Errors raised on purpose by
+// triggers and procedure bodies (RAISE) pass on.
 struct Rejeicao {
-    QString mensagem;
+    QString texto;         // the engine's
+    QString sql;           // the statement refused
+    QStringList chaveDe;   // a broken foreign key: the tables whose rows refer
+    QStringList chavePara; // and the tables referred to, when found
+    bool semLinha = false;
 };
+
+// The tables of the foreign key that `st` broke, which the engine's text does
+// not name: the statement runs again with the key checks deferred and the
+// engine lists the rows that then break a key. Only inside the caller's
+// savepoint, which undoes that run with the refused call.
+void tabelasDaChave(sqlite3 *h, sqlite3_stmt *st, Rejeicao &r)
+{
+    if (sqlite3_get_autocommit(h))
+        return;
+    sqlite3_exec(h, "PRAGMA defer_foreign_keys = ON", nullptr, nullptr, nullptr);
+    sqlite3_reset(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc == SQLITE_DONE) {
+        sqlite3_stmt *v = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA foreign_key_check", -1, &v, nullptr) == SQLITE_OK) {
+            auto texto = [v](int c) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(v, c))); };
+            while (sqlite3_step(v) == SQLITE_ROW) {
+                if (!r.chaveDe.contains(texto(0)))
+                    r.chaveDe << texto(0);
+                if (!r.chavePara.contains(texto(2)))
+                    r.chavePara << texto(2);
+            }
+        }
+        sqlite3_finalize(v);
+    }
+    sqlite3_reset(st);
+    sqlite3_exec(h, "PRAGMA defer_foreign_keys = OFF", nullptr, nullptr, nullptr);
+}
 
 int passo(sqlite3 *h, sqlite3_stmt *st)
 {
@@ -648,8 +684,12 @@ int passo(sqlite3 *h, sqlite3_stmt *st)
         return rc;
     const int estendido = sqlite3_extended_errcode(h);
     const QString msg = erroDe(h);
-    if ((rc & 0xff) == SQLITE_CONSTRAINT && estendido != SQLITE_CONSTRAINT_TRIGGER)
-        throw Rejeicao{msg};
+    if ((rc & 0xff) == SQLITE_CONSTRAINT && estendido != SQLITE_CONSTRAINT_TRIGGER) {
+        Rejeicao r{msg, QString::fromUtf8(sqlite3_sql(st))};
+        if (estendido == SQLITE_CONSTRAINT_FOREIGNKEY)
+            tabelasDaChave(h, st, r);
+        throw r;
+    }
     throw erroSqlite(h, estendido, msg);
 }
 
@@ -803,7 +843,7 @@ void executaGenerico(sqlite3 *h, TProcedimento &p)
         ins.liga(i++, v);
     passo(h, ins.st());
     if (sqlite3_changes(h) == 0)
-        throw Rejeicao{QStringLiteral("Registro não encontrado.")};
+        throw Rejeicao{.semLinha = true};
 }
 
 QHash<QString, QString> carregaCorpos()
@@ -838,7 +878,12 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p)
     } catch (const Rejeicao &r) {
         sqlite3_exec(h, "ROLLBACK TO velto_sp; RELEASE velto_sp", nullptr, nullptr, nullptr);
         p.defineValor(QStringLiteral("Retorno"), -1);
-        p.defineMensagemRejeicao(r.mensagem);
+        TRecusa recusa = r.semLinha
+            ? TRecusa(TRecusa::Tipo::Excluido)
+            : TRecusa::Le(r.texto, {}, {.procedimento = p.nome(), .sql = r.sql, .chaveDe = r.chaveDe, .chavePara = r.chavePara});
+        if (!recusa.existe()) // a rule of the engine the reader does not know by its text
+            recusa = TRecusa(TRecusa::Tipo::Outra, {TRecusa::TabelaDoProcedimento(p.nome())});
+        p.defineMensagemRejeicao(recusa.mensagem());
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK TO velto_sp; RELEASE velto_sp", nullptr, nullptr, nullptr);
         throw;
