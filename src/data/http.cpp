@@ -182,7 +182,9 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
         const QVariant tamanho = r->header(QNetworkRequest::ContentLengthHeader);
         emit transferenciaIniciada(tamanho.isValid() ? tamanho.toLongLong() : -1);
     });
+    qint64 recebidosAteAgora = 0;
     connect(reply, &QNetworkReply::downloadProgress, &laco, [&](qint64 recebidos, qint64 total) {
+        recebidosAteAgora = recebidos;
         if (recebidos > 0)
             respondeu();
         emit this->progresso(recebidos, total);
@@ -217,7 +219,14 @@ void THttp::espera(QNetworkReply *reply, const QString &endereco, const Progress
         erroLocal = aoReceber(r);
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString frase = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    const QNetworkReply::NetworkError erro = r->error();
+    QNetworkReply::NetworkError erro = r->error();
+    // A body shorter than the server announced is a connection closed
+    // half-way, whatever the network layer made of the close (it may report
+    // no error when the end of the data and the close arrive together).
+    const QVariant anunciado = r->header(QNetworkRequest::ContentLengthHeader);
+    if (erro == QNetworkReply::NoError && anunciado.isValid() && r->rawHeader("Content-Encoding").isEmpty()
+        && recebidosAteAgora < anunciado.toLongLong())
+        erro = QNetworkReply::RemoteHostClosedError;
     const QString textoQt = r->errorString();
     r->deleteLater();
     if (!erroLocal.isEmpty())
