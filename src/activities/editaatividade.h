@@ -1,4 +1,5 @@
 #pragma once
+#include "data/linhatabela.h"
 #include "ui/simples.h"
 
 #include <QVariantMap>
@@ -34,6 +35,10 @@ class TListaVinculos;
 // Written at once, outside "&Salvar": relations of a saved activity, the
 // removal of a stored check-list item, "&Tornar Responsável" on a saved
 // activity. For a new activity, relations wait for the save.
+//
+// An activity another user saved after the editor loaded it is not written
+// over: "&Salvar" writes nothing, and the user may load the stored activity
+// again (his input dropped).
 class TfrmEditaAtividade : public TfrmSimples {
     Q_OBJECT
 public:
@@ -164,6 +169,8 @@ private:
     void montaPaginaRelacionadas();
     void conecta();
 
+    // The activity as stored (a new one: what the caller set) with every list.
+    void carrega();
     void leAtividade();
     // The code for the objective and superior chosen now.
     QString codigoProposto(bool lerDoBanco) const;
@@ -180,6 +187,8 @@ private:
     int superiorEscolhido() const;
     QVariant valorDaLinhaDoObjetivo(const QString &coluna) const;
 
+    // The activity's row as loaded, checked by the save.
+    TLinhaLida m_lida;
     int m_objetivoGravado = 0;
     int m_superiorGravado = 0;
     bool m_carregando = false;

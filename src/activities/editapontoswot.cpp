@@ -7,6 +7,7 @@
 #include "data/erros.h"
 #include "data/geral.h"
 #include "data/procedimento.h"
+#include "ui/conflito.h"
 #include "ui/icones.h"
 #include "ui/pecasformulario.h"
 
@@ -97,20 +98,28 @@ TfrmEditaPontoSWOT::TfrmEditaPontoSWOT(QWidget *parent) : TfrmSimples(parent)
 
 void TfrmEditaPontoSWOT::FormShow()
 {
+    protegido([this] { carrega(); });
+}
+
+void TfrmEditaPontoSWOT::carrega()
+{
     pgcPonto->setCurrentWidget(tbsPonto);
     lblUsuarioCadatroEData->clear();
-    protegido([this] {
-        if (idPontoSWOT > 0)
-            carregaPonto();
-        PontoSWOT::MontaTipos(CmbTipoSWOT, idTipoSWOT);
-        PontoSWOT::MontaObjetivos(CmbObjetivo, idObjetivo);
-        PontoSWOT::CarregaFiliais(lsvPontoFilial, idPontoSWOT, chkExibirTodas->isChecked());
-    });
+    m_lida.esquece();
+    if (idPontoSWOT > 0)
+        carregaPonto();
+    PontoSWOT::MontaTipos(CmbTipoSWOT, idTipoSWOT);
+    PontoSWOT::MontaObjetivos(CmbObjetivo, idObjetivo);
+    PontoSWOT::CarregaFiliais(lsvPontoFilial, idPontoSWOT, chkExibirTodas->isChecked());
     edtDsPonto->setFocus();
 }
 
 void TfrmEditaPontoSWOT::carregaPonto()
 {
+    if (!m_lida.guarda(QStringLiteral("vltPontoSWOT"), {{QStringLiteral("idPontoSWOT"), idPontoSWOT}})) {
+        AvisaRegistroExcluido();
+        return;
+    }
     TConsulta q;
     q.add(QStringLiteral("SELECT PS.*, U.nmUsuario FROM vltPontoSWOT PS WITH (NOLOCK)"))
         .add(QStringLiteral("LEFT JOIN vwUsuario U WITH (NOLOCK) ON PS.idUsuarioRegistro = U.idUsuario"))
@@ -142,11 +151,19 @@ void TfrmEditaPontoSWOT::tbtSalvarClick()
                  id > 0 ? TProcedimento::Entrada : TProcedimento::EntradaSaida);
         PontoSWOT::DeclaraParametros(sp);
         ParametrosPonto(sp, idSWOT);
+        m_lida.confere(sp);
         sp.executaGravacao();
         if (id <= 0)
             id = sp.valor(QStringLiteral("idPontoSWOT")).toInt();
         PontoSWOT::GravaFiliais(id, filiais);
         transacao.confirma();
+    } catch (const ErroConflito &c) {
+        if (AvisaConflito(c)) {
+            // The stored point, its branches ticked as stored.
+            lsvPontoFilial->clear();
+            carrega();
+        }
+        return;
     } catch (const ErroVelto &e) {
         Sessao().MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \n\n") + e.mensagem(), true);
         return;

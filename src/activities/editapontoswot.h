@@ -1,5 +1,6 @@
 #pragma once
 #include "activities/pontoswot.h"
+#include "data/linhatabela.h"
 #include "ui/simples.h"
 
 class QAction;
@@ -13,7 +14,9 @@ class QTreeWidget;
 // register's page "Pontos". "&Salvar" writes the point and its branches in one
 // transaction: a refusal or error leaves nothing written, says why and keeps
 // the dialog open; on success the dialog closes with OK (idPontoSWOT then
-// holds the point's key). "&Cancelar" and Esc write nothing.
+// holds the point's key). "&Cancelar" and Esc write nothing. A point another
+// user saved after the dialog loaded it is not written over: nothing is
+// saved, and the user may load the stored point again (his input dropped).
 class TfrmEditaPontoSWOT : public TfrmSimples, public PontoSWOT::TCampos {
     Q_OBJECT
 public:
@@ -43,5 +46,10 @@ protected:
     void FormShow() override;
 
 private:
+    // The point as stored (a new point: the lists only) and its branches.
+    void carrega();
     void carregaPonto();
+
+    // The point's row as loaded, checked by the save.
+    TLinhaLida m_lida;
 };

@@ -3,6 +3,7 @@
 #include "data/consulta.h"
 #include "data/dm.h"
 #include "data/erros.h"
+#include "data/procedimento.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -72,4 +73,60 @@ QStringList diferencas(const QVariantMap &antes, const QVariantMap &depois, cons
     return r;
 }
 
+QStringList ColunasGravadas(const TProcedimento &atualizacao)
+{
+    QStringList colunas;
+    for (const auto &par : atualizacao.parametros())
+        if (par.direcao != TProcedimento::Saida && par.nome.compare(QStringLiteral("Retorno"), Qt::CaseInsensitive) != 0)
+            colunas << par.nome;
+    return colunas;
+}
+
 } // namespace LinhaTabela
+
+ErroConflito::ErroConflito(Tipo tipo)
+    : ErroVelto(tipo == Tipo::Excluido
+                    ? QStringLiteral("Este registro foi excluído por outro usuário.")
+                    : QStringLiteral("Este registro foi alterado por outro usuário depois que você o abriu.")),
+      m_tipo(tipo)
+{
+}
+
+bool TLinhaLida::guarda(const QString &tabela, const LinhaTabela::Chave &chave)
+{
+    m_linha.reset();
+    m_tabela = tabela;
+    m_chave = chave;
+    m_linha = LinhaTabela::le(tabela, chave);
+    return m_linha.has_value();
+}
+
+void TLinhaLida::confere(const QStringList &colunas) const
+{
+    if (!m_linha)
+        return;
+    const auto agora = LinhaTabela::le(m_tabela, m_chave, true);
+    if (!agora)
+        throw ErroConflito(ErroConflito::Tipo::Excluido);
+    if (!LinhaTabela::diferencas(*m_linha, *agora, colunas).isEmpty())
+        throw ErroConflito(ErroConflito::Tipo::Alterado);
+}
+
+void TLinhaLida::confere(const TProcedimento &atualizacao) const
+{
+    confere(LinhaTabela::ColunasGravadas(atualizacao));
+}
+
+void TLinhaLida::incorpora(const QStringList &colunas)
+{
+    if (!m_linha)
+        return;
+    const auto agora = LinhaTabela::le(m_tabela, m_chave);
+    if (!agora)
+        return;
+    for (const QString &c : colunas) {
+        const QString k = c.toLower();
+        if (agora->contains(k))
+            m_linha->insert(k, agora->value(k));
+    }
+}

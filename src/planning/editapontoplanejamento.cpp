@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/geral.h"
 #include "data/procedimento.h"
+#include "ui/conflito.h"
 #include "ui/fabrica.h"
 #include "ui/icones.h"
 #include "ui/pecasformulario.h"
@@ -97,10 +98,18 @@ void TfrmEditaPontoPlanejamento::montaTela()
 
 void TfrmEditaPontoPlanejamento::FormShow()
 {
+    carrega();
+}
+
+void TfrmEditaPontoPlanejamento::carrega()
+{
     TGeral &s = Sessao();
     pgc->setCurrentIndex(0);
     lblUsuarioCadatroEData->clear();
+    m_lida.esquece();
     if (idPontoPlanejamento > 0) {
+        m_lida.guarda(QStringLiteral("vltPontoPlanejamento"),
+                      {{QStringLiteral("idPontoPlanejamento"), idPontoPlanejamento}});
         // A point whose registering user is gone still opens (and keeps its texts on saving).
         TConsulta q;
         q.add(QStringLiteral("Select PP.*, U.nmUsuario From vltPontoPlanejamento PP WITH (NOLOCK)"))
@@ -108,7 +117,7 @@ void TfrmEditaPontoPlanejamento::FormShow()
             .add(QStringLiteral("Where PP.idPontoPlanejamento = :idPontoPlanejamento"))
             .bind(QStringLiteral("idPontoPlanejamento"), idPontoPlanejamento);
         q.abre();
-        if (q.proximo()) {
+        if (m_lida.guardada() && q.proximo()) {
             edtDsPontoPlanejamento->setText(q.valor(QStringLiteral("dsPontoPlanejamento")).toString());
             mmoDsJustificativa->setPlainText(q.valor(QStringLiteral("dsJustificativa")).toString());
             mmoDsEspecificidade->setPlainText(q.valor(QStringLiteral("dsEspecificidade")).toString());
@@ -201,7 +210,16 @@ void TfrmEditaPontoPlanejamento::tbtSalvarClick()
         .param(QStringLiteral("flAprovado"), QMetaType::Bool, chbFlAprovado->isChecked())
         .param(QStringLiteral("dtRegistro"), QMetaType::QDateTime, s.DataServidor())
         .param(QStringLiteral("idUsuarioRegistro"), QMetaType::Int, s.idUsuario);
-    sp.executaGravacao();
+    try {
+        TTransacao transacao;
+        m_lida.confere(sp);
+        sp.executaGravacao();
+        transacao.confirma();
+    } catch (const ErroConflito &c) {
+        if (AvisaConflito(c))
+            carrega();
+        return;
+    }
     if (novo)
         idPontoPlanejamento = sp.valor(QStringLiteral("idPontoPlanejamento")).toInt();
     fechaJanela(QDialog::Accepted);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/linhatabela.h"
 #include "ui/simples.h"
 
 #include <QVariantMap>
@@ -17,7 +18,9 @@ class QToolBar;
 // idPontoPlanejamento (0 for a new point), idPlanejamento and
 // idPlanejamentoOriginal (the plan shown) and flPlanoAcao (an action plan:
 // a new point starts as the single action point type). OK means saved;
-// idPontoPlanejamento then holds the point's key.
+// idPontoPlanejamento then holds the point's key. A point another user saved
+// after the editor loaded it is not written over: nothing is saved, and the
+// user may load the stored point again (his input dropped).
 class TfrmEditaPontoPlanejamento : public TfrmSimples {
     Q_OBJECT
 public:
@@ -62,5 +65,10 @@ protected:
 
 private:
     void montaTela();
+    // The point as stored (a new point: the lists only).
+    void carrega();
     void recusa(const QString &mensagem, QWidget *foco);
+
+    // The point's row as loaded, checked by the save.
+    TLinhaLida m_lida;
 };

@@ -8,18 +8,13 @@
 #include "sprints/filtrossprint.h"
 #include "sprints/editarprotocolonosprint.h"
 #include "sprints/servicossprint.h"
-#include "ui/dataedit.h"
 #include "ui/fabrica.h"
 #include "ui/pecasformulario.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QLabel>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -251,42 +246,15 @@ void TfrmCadSprint::AlterarProtocolo()
         Sessao().MSG_OK(QStringLiteral("Selecione na lista o protocolo que deseja alterar."), true);
         return;
     }
-    const TproProtocoloSprint r = item->registro;
+    const int id = item->registro.idProtocoloSprint;
     auto *ed = new TfrmEditarProtocoloNoSprint;
-    ed->idProtocolo = r.idProtocolo;
-    ed->idProtocoloSprint = r.idProtocoloSprint;
-    ed->idUsuarioResponsavel = r.idUsuarioResponsavel;
-    ed->idDepartamento = r.idDepartamento;
-    ed->idStatusProducao = r.idStatusProducao;
-    ed->edtNrPrioridade->setValue(r.nrPrioridade);
-    ed->edtNrProgresso->setValue(r.nrProgresso);
-    ed->edtDtPrevisao->setText(dataTexto(r.dtPrevisao));
-    ed->edtDtEntrega->setText(dataTexto(r.dtEntrega));
-    ed->mmoDsObservacoes->setPlainText(r.dsObservacoes);
-    ed->lblUsuarioInseriu->setText(r.nmUsuarioInseriu);
+    ed->idProtocoloSprint = id;
     ed->centraliza(Sessao().JanelaPrincipal ? Sessao().JanelaPrincipal.data() : window());
-
-    std::optional<ServicosSprint::AlteracaoProtocoloSprint> alteracao;
-    connect(ed, &QDialog::accepted, this, [ed, &alteracao, &r] {
-        ServicosSprint::AlteracaoProtocoloSprint a;
-        a.idProtocoloSprint = r.idProtocoloSprint;
-        a.idUsuarioResponsavel = ed->ResponsavelEscolhido();
-        a.nrPrioridade = ed->edtNrPrioridade->value();
-        a.nrProgresso = ed->edtNrProgresso->value();
-        // OK let only blank or valid dates through.
-        const QVariant prev = ed->edtDtPrevisao->valor(), ent = ed->edtDtEntrega->valor();
-        a.dtPrevisao = prev.toDateTime();
-        a.dtEntrega = ent.toDateTime();
-        a.dsObservacoes = ed->mmoDsObservacoes->toPlainText();
-        a.idStatusProducao = ed->StatusEscolhido();
-        alteracao = a;
-    });
-    const int resultado = Fabrica::mostraModal(ed);
-    if (resultado == QDialog::Accepted && alteracao)
-        ServicosSprint::AlteraProtocoloSprint(*alteracao);
-    // The activities (and the progress they give) were written either way.
+    // The editor stores what OK confirms; the activities (and the progress
+    // they give) were written either way.
+    Fabrica::mostraModal(ed);
     MontaProtocolos();
-    selecionaChave(r.idProtocoloSprint);
+    selecionaChave(id);
 }
 
 void TfrmCadSprint::RemoverProtocolo()

@@ -6,6 +6,7 @@
 #include "sprints/editaatividadeprotocolo.h"
 #include "sprints/servicossprint.h"
 #include "sprints/visualizarprotocolo.h"
+#include "ui/conflito.h"
 #include "ui/dataedit.h"
 #include "ui/fabrica.h"
 #include "ui/pecasformulario.h"
@@ -226,19 +227,59 @@ void TfrmEditarProtocoloNoSprint::FormShow()
     const int altura = ini.valor(SecaoTamanho, QStringLiteral("Height"), QString::number(AlturaPadrao)).toInt();
     resize(largura > 0 ? largura : LarguraPadrao, altura > 0 ? altura : AlturaPadrao);
     protegido([this] {
+        if (!carrega())
+            return;
         montaTitulo();
         frameVisualizarProtocolo1->idProtocolo = idProtocolo;
         frameVisualizarProtocolo1->pgcProtocolo->setCurrentIndex(0);
         frameVisualizarProtocolo1->MontaProtocolo();
         frameVisualizarProtocolo1->MontaAnexos();
         frameVisualizarProtocolo1->MontaHistorico();
-        montaResponsavel();
-        montaStatusProducao();
-        MontaAtividades();
         const bool pode = Sessao().Permitido(CodigoAlteraResponsavel);
         cmbResponsavel->setEnabled(pode);
         edtNrPrioridade->setEnabled(pode);
     });
+}
+
+bool TfrmEditarProtocoloNoSprint::carrega()
+{
+    if (!m_lida.guarda(QStringLiteral("proProtocoloSprint"),
+                       {{QStringLiteral("idProtocoloSprint"), idProtocoloSprint}})) {
+        AvisaRegistroExcluido();
+        return false;
+    }
+    const QVariantMap linha = m_lida.linha();
+    auto campo = [&linha](const char *coluna) { return linha.value(QString::fromLatin1(coluna).toLower()); };
+    idProtocolo = campo("idProtocolo").toInt();
+    idUsuarioResponsavel = campo("idUsuarioResponsavel").toInt();
+    idDepartamento = campo("idDepartamento").toInt();
+    edtNrPrioridade->setValue(campo("nrPrioridade").toInt());
+    edtNrProgresso->setValue(campo("nrProgresso").toInt());
+    edtDtPrevisao->defineValor(campo("dtPrevisao"));
+    edtDtEntrega->defineValor(campo("dtEntrega"));
+    mmoDsObservacoes->setPlainText(campo("dsObservacoes").toString());
+
+    // The protocol's production status and who placed it in the sprint.
+    TConsulta q;
+    const QString inseriu =
+        DM()->dialeto().concat({QStringLiteral("UI.nmLogin"), QStringLiteral("' - '"), QStringLiteral("PI.nmPessoa")});
+    q.add(QStringLiteral("Select P.idStatusProducao, ") + inseriu + QStringLiteral(" AS nmUsuarioInseriu"))
+        .add(QStringLiteral("From proProtocolo P WITH (NOLOCK)"))
+        .add(QStringLiteral("     Left Join segUsuario UI WITH (NOLOCK) On UI.idPessoa = :idUsuarioInseriu"))
+        .add(QStringLiteral("     Left Join tbgPessoa PI WITH (NOLOCK) On PI.idPessoa = UI.idPessoa"))
+        .add(QStringLiteral("Where P.idProtocolo = :idProtocolo"))
+        .bind(QStringLiteral("idUsuarioInseriu"), campo("idUsuarioInseriu"))
+        .bind(QStringLiteral("idProtocolo"), idProtocolo);
+    q.abre();
+    const bool achou = q.proximo();
+    idStatusProducao = achou ? q.valor(0).toInt() : 0;
+    lblUsuarioInseriu->setText(achou ? q.valor(1).toString() : QString());
+    q.fecha();
+
+    montaResponsavel();
+    montaStatusProducao();
+    MontaAtividades();
+    return true;
 }
 
 void TfrmEditarProtocoloNoSprint::done(int resultado)
@@ -377,6 +418,9 @@ void TfrmEditarProtocoloNoSprint::escreve(const std::function<void()> &escrita, 
         TTransacao t;
         escrita();
         progresso = ServicosSprint::RecalculaProgresso(idProtocoloSprint);
+        // This progress is the editor's own write, not another user's.
+        if (progresso)
+            m_lida.incorpora({QStringLiteral("nrProgresso")});
         t.confirma();
     }
     MontaAtividades();
@@ -521,5 +565,27 @@ void TfrmEditarProtocoloNoSprint::btnOKClick()
             return;
         }
     }
+    try {
+        ServicosSprint::AlteraProtocoloSprint(alteracao(), &m_lida);
+    } catch (const ErroConflito &c) {
+        if (AvisaConflito(c))
+            carrega();
+        return;
+    }
     accept();
+}
+
+ServicosSprint::AlteracaoProtocoloSprint TfrmEditarProtocoloNoSprint::alteracao() const
+{
+    ServicosSprint::AlteracaoProtocoloSprint a;
+    a.idProtocoloSprint = idProtocoloSprint;
+    a.idUsuarioResponsavel = ResponsavelEscolhido();
+    a.nrPrioridade = edtNrPrioridade->value();
+    a.nrProgresso = edtNrProgresso->value();
+    // OK lets only blank or valid dates through.
+    a.dtPrevisao = edtDtPrevisao->valor().toDateTime();
+    a.dtEntrega = edtDtEntrega->valor().toDateTime();
+    a.dsObservacoes = mmoDsObservacoes->toPlainText();
+    a.idStatusProducao = StatusEscolhido();
+    return a;
 }

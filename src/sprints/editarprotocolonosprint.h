@@ -1,5 +1,7 @@
 #pragma once
+#include "data/linhatabela.h"
 #include "sprints/protocolos.h"
+#include "sprints/servicossprint.h"
 #include "ui/simples.h"
 
 #include <QDateTime>
@@ -19,11 +21,15 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDataEdit;
 
-// "Editar Protocolo do Sprint": one protocol in one sprint. The sprint-protocol
-// fields (responsible, priority, dates, observations, progress, production
-// status) are only returned to the caller, which stores them after OK; the
-// protocol activities are written at once, each write together with the
-// progress the activities then give, so leaving with "Cancelar" keeps both.
+// "Editar Protocolo do Sprint": one protocol in one sprint, loaded from the
+// stored sprint-protocol row. OK stores the sprint-protocol fields
+// (responsible, priority, dates, observations, progress, production status)
+// through ServicosSprint::AlteraProtocoloSprint and closes; a row another user
+// saved after the editor loaded it is not written over: nothing is stored,
+// the editor stays open and the user may load the stored row again (his input
+// dropped). The protocol activities are written at once, each write together
+// with the progress the activities then give, so leaving with "Cancelar"
+// keeps both.
 class TframeVisualizarProtocolo;
 class TfrmEditarProtocoloNoSprint : public TfrmSimples {
     Q_OBJECT
@@ -32,8 +38,9 @@ public:
     ~TfrmEditarProtocoloNoSprint() override;
 
     // Set by the caller before showing.
-    int idProtocolo = 0;
     int idProtocoloSprint = 0;
+    // Read from the stored row when the editor is shown.
+    int idProtocolo = 0;
     int idUsuarioResponsavel = 0; // 0 = none
     int idDepartamento = 0;
     int idStatusProducao = 0;     // the protocol's current production status
@@ -58,7 +65,7 @@ public:
     QComboBox *cmbStatusProducao = nullptr;
     QPushButton *btnOK = nullptr, *btnCancelar = nullptr;
 
-    // What the caller reads after OK.
+    // The choices on the screen.
     int ResponsavelEscolhido() const;
     int StatusEscolhido() const;              // idStatusProducao of the chosen item
     QString NomeStatusEscolhido() const;
@@ -84,6 +91,11 @@ private:
     // The result asked for while an attachment transfer was running.
     int m_resultadoPendente = 0;
     void montaTela();
+    // The sprint-protocol as stored: its row noted, the fields, the lists and
+    // the activities. False (the window then closes) when the row is gone.
+    bool carrega();
+    // What OK stores.
+    ServicosSprint::AlteracaoProtocoloSprint alteracao() const;
     void montaTitulo();
     void montaResponsavel();
     void montaStatusProducao();
@@ -93,6 +105,7 @@ private:
     const TproAtividade *atividadeSelecionada() const;
     void selecionaLinha(int linha);
 
+    TLinhaLida m_lida;                 // the sprint-protocol row as loaded
     QList<TproAtividade> m_atividades; // one per row, in row order
     QList<TStatusProducao> m_status;   // one per item of cmbStatusProducao
 };

@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/erros.h"
 #include "data/geral.h"
+#include "data/linhatabela.h"
 #include "data/procedimento.h"
 #include "sprints/protocolos.h"
 
@@ -168,12 +169,17 @@ int insereLinha(const LinhaProtocoloSprint &l)
     return id;
 }
 
-void atualizaLinha(int idProtocoloSprint, const LinhaProtocoloSprint &l, const QVariant &nrPrioridade)
+TProcedimento atualizacaoLinha(int idProtocoloSprint, const LinhaProtocoloSprint &l, const QVariant &nrPrioridade)
 {
     TProcedimento sp(QStringLiteral("SPUproProtocoloSprint"));
     sp.param(QStringLiteral("idProtocoloSprint"), QMetaType::Int, idProtocoloSprint);
     parametrosLinha(sp, l, nrPrioridade);
-    sp.executaGravacao();
+    return sp;
+}
+
+void atualizaLinha(int idProtocoloSprint, const LinhaProtocoloSprint &l, const QVariant &nrPrioridade)
+{
+    atualizacaoLinha(idProtocoloSprint, l, nrPrioridade).executaGravacao();
 }
 
 int insereAtividade(int idProtocoloSprint, const QString &descricao, const QVariant &nrOrdem, bool concluida,
@@ -264,9 +270,13 @@ ResultadoInclusao ImportaProtocolos(int idSprint, const QList<int> &idsProtocolo
     return r;
 }
 
-void AlteraProtocoloSprint(const AlteracaoProtocoloSprint &a)
+void AlteraProtocoloSprint(const AlteracaoProtocoloSprint &a, const TLinhaLida *aberta)
 {
     Transacao t;
+    // Before anything is read for the write: the columns the update writes,
+    // as the editor loaded them.
+    if (aberta)
+        aberta->confere(atualizacaoLinha(a.idProtocoloSprint, {}, QVariant()));
     LinhaProtocoloSprint l = leLinha(a.idProtocoloSprint);
     const bool semResponsavelAntes = l.idUsuarioResponsavel <= 0;
     l.idUsuarioResponsavel = a.idUsuarioResponsavel;

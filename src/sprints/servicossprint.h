@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class TLinhaLida;
+
 // The writes that place protocols in a sprint and take them out again, as
 // functions of keys: the sprint register's buttons and the protocol choosers
 // call the same code. Each protocol is one transaction (its status change,
@@ -51,7 +53,10 @@ struct AlteracaoProtocoloSprint {
 // the protocol's statuses (with the request status that status carries) and a
 // history line; one transaction. A row whose responsible was none gets a
 // fresh priority for the responsible now chosen, whatever nrPrioridade says.
-void AlteraProtocoloSprint(const AlteracaoProtocoloSprint &a);
+// `aberta`: the row as the editor loaded it; when another user saved the row
+// since (the columns the update writes differ, or the row is gone), nothing
+// is written and ErroConflito is raised.
+void AlteraProtocoloSprint(const AlteracaoProtocoloSprint &a, const TLinhaLida *aberta = nullptr);
 
 // Takes a protocol out of its sprint: its activities, then its row, in one
 // transaction. The protocol and its statuses stay as they are.

@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "data/erros.h"
 #include "data/linhatabela.h"
+#include "ui/conflito.h"
 #include "ui/gradedados.h"
 #include "ui/icones.h"
 
@@ -353,7 +354,7 @@ bool TfrmCad_SP::PodeAlterar()
     return true;
 }
 
-bool TfrmCad_SP::ChaveDoRegistro(QList<QPair<QString, QVariant>> &chave)
+bool TfrmCad_SP::ChaveDoRegistro(LinhaTabela::Chave &chave)
 {
     chave.clear();
     if (!SPD || TabelaDoRegistro().isEmpty())
@@ -368,36 +369,30 @@ bool TfrmCad_SP::ChaveDoRegistro(QList<QPair<QString, QVariant>> &chave)
 
 QStringList TfrmCad_SP::ColunasComparadas() const
 {
-    QStringList colunas;
-    if (SPU)
-        for (const auto &par : SPU->parametros())
-            if (par.direcao != TProcedimento::Saida)
-                colunas << par.nome;
-    return colunas;
+    return SPU ? LinhaTabela::ColunasGravadas(*SPU) : QStringList();
 }
 
 TfrmCad_SP::Conflito TfrmCad_SP::GuardaLinhaLida()
 {
-    m_linhaLida.reset();
+    m_linhaLida.esquece();
     if (QryVazia())
         return Conflito::Nenhum;
     SetFields(); // ChaveID of the grid's current row
-    QList<QPair<QString, QVariant>> chave;
+    LinhaTabela::Chave chave;
     if (!ChaveDoRegistro(chave))
         return Conflito::Nenhum;
-    const auto linha = LinhaTabela::le(TabelaDoRegistro(), chave);
-    if (!linha)
+    if (!m_linhaLida.guarda(TabelaDoRegistro(), chave))
         return Conflito::Excluido;
-    m_linhaLida = linha;
     // The grid may hold an older reading than the database: what the user
     // sees must be what is stored before he changes or deletes it.
+    const QVariantMap linha = m_linhaLida.linha();
     QVariantMap visto;
     for (const QString &c : dbg->modelo()->campos())
         visto.insert(c.toLower(), Campo(c));
-    for (const QString &c : LinhaTabela::diferencas(*linha, visto, ColunasComparadas())) {
+    for (const QString &c : LinhaTabela::diferencas(linha, visto, ColunasComparadas())) {
         const QVariant v = visto.value(c.toLower());
         // A list may show a null as an empty text; that is no change.
-        if (v.toString().isEmpty() && linha->value(c.toLower()).toString().isEmpty())
+        if (v.toString().isEmpty() && linha.value(c.toLower()).toString().isEmpty())
             continue;
         return Conflito::Alterado;
     }
@@ -406,16 +401,7 @@ TfrmCad_SP::Conflito TfrmCad_SP::GuardaLinhaLida()
 
 void TfrmCad_SP::ConfereLinhaLida()
 {
-    if (!m_linhaLida)
-        return;
-    QList<QPair<QString, QVariant>> chave;
-    if (!ChaveDoRegistro(chave))
-        return;
-    const auto agora = LinhaTabela::le(TabelaDoRegistro(), chave, true);
-    if (!agora)
-        throw ErroConflito{Conflito::Excluido};
-    if (!LinhaTabela::diferencas(*m_linhaLida, *agora, ColunasComparadas()).isEmpty())
-        throw ErroConflito{Conflito::Alterado};
+    m_linhaLida.confere(ColunasComparadas());
 }
 
 void TfrmCad_SP::RecarregaRegistro()
@@ -425,23 +411,15 @@ void TfrmCad_SP::RecarregaRegistro()
     SetVisible();
 }
 
-void TfrmCad_SP::AvisaConflito(Conflito tipo, const QString &acao)
+void TfrmCad_SP::AvisaConflito(const ErroConflito &conflito, const QString &acao)
 {
-    TGeral &s = Sessao();
-    if (tipo == Conflito::Excluido) {
-        s.MSG_OK(QStringLiteral("Este registro foi excluído por outro usuário. Nada foi ") + acao + u'.', true);
+    if (!::AvisaConflito(conflito, acao))
         return;
-    }
-    if (s.MSG_SIM_NAO(QStringLiteral("Este registro foi alterado por outro usuário depois que você o abriu. Nada foi ")
-                      + acao
-                      + QStringLiteral(".\n\nDeseja recarregá-lo? As suas alterações serão descartadas."))
-        == IServicos::mrYes) {
-        m_linhaLida.reset();
-        Operacao(TOperacao::b);
-        HabilitaDados(false);
-        RecarregaRegistro();
-        MostraDados();
-    }
+    m_linhaLida.esquece();
+    Operacao(TOperacao::b);
+    HabilitaDados(false);
+    RecarregaRegistro();
+    MostraDados();
 }
 
 void TfrmCad_SP::tbtAlteraClick()
@@ -452,7 +430,7 @@ void TfrmCad_SP::tbtAlteraClick()
 
 void TfrmCad_SP::tbtCancelaClick()
 {
-    m_linhaLida.reset();
+    m_linhaLida.esquece();
     TfrmCad::tbtCancelaClick();
     HabilitaDados(false);
 }
@@ -518,7 +496,7 @@ void TfrmCad_SP::tbtGravaClick()
         }
     } catch (const ErroConflito &c) {
         ChaveID = chaveAntes;
-        AvisaConflito(c.tipo, QStringLiteral("gravado"));
+        AvisaConflito(c, QStringLiteral("gravado"));
         return;
     } catch (const ErroVelto &e) {
         ChaveID = chaveAntes;
@@ -530,7 +508,7 @@ void TfrmCad_SP::tbtGravaClick()
         ChaveID = chaveAntes;
         return;
     }
-    m_linhaLida.reset();
+    m_linhaLida.esquece();
     AposGravar();
 }
 
@@ -584,16 +562,16 @@ void TfrmCad_SP::tbtExcluiClick()
                 MostraColunas();
             }
         } catch (const ErroConflito &c) {
-            m_linhaLida.reset();
+            m_linhaLida.esquece();
             Operacao(TOperacao::b);
-            AvisaConflito(c.tipo, QStringLiteral("excluído"));
+            AvisaConflito(c, QStringLiteral("excluído"));
             return;
         } catch (...) {
             tbtCancelaClick();
             throw; // to the program's error box
         }
     }
-    m_linhaLida.reset();
+    m_linhaLida.esquece();
     AposExcluir();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/consulta.h"
 #include "data/geral.h"
+#include "data/linhatabela.h"
 #include "data/procedimento.h"
 #include "ui/cad.h"
 
@@ -169,22 +170,20 @@ protected:
 
 private:
     enum class Conflito { Nenhum, Alterado, Excluido };
-    struct ErroConflito {
-        Conflito tipo;
-    };
-    // Reads the row for the record the grid shows; Alterado when the grid
+    // Notes the row for the record the grid shows; Alterado when the grid
     // showed other values than the database holds.
     Conflito GuardaLinhaLida();
     // Inside the save's transaction: throws ErroConflito when the row changed.
     void ConfereLinhaLida();
     QStringList ColunasComparadas() const;
-    bool ChaveDoRegistro(QList<QPair<QString, QVariant>> &chave);
+    bool ChaveDoRegistro(LinhaTabela::Chave &chave);
     // The list restricted to the record, read again (after a conflict).
     void RecarregaRegistro();
-    void AvisaConflito(Conflito tipo, const QString &acao);
+    // The user is told; on his choice the stored record is shown again.
+    void AvisaConflito(const ErroConflito &conflito, const QString &acao);
 
     QString m_tabela;
-    std::optional<QVariantMap> m_linhaLida;
+    TLinhaLida m_linhaLida;
     void montaTela();
     QHash<QWidget *, QFormLayout *> m_formularios;
     static void limpaSaidas(TProcedimento &p);

@@ -2,6 +2,7 @@
 // writes the point and its branches together or not at all, refused writes
 // are told, and the registers' required choices.
 #include "ambiente.h"
+#include "outrousuario.h"
 #include "registros.h"
 
 #include "activities/cadpontoswot.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -118,16 +120,42 @@ private slots:
         QCOMPARE(filiais(dlg.lsvPontoFilial),
                  QStringList({QStringLiteral("*Filial Zona Norte"), QStringLiteral("*Matriz - Centro")}));
         marca(dlg.lsvPontoFilial, QStringLiteral("Filial Zona Norte"), false);
-        // another user deletes the point meanwhile: the update touches no row
+        // another user deletes the point meanwhile: neither it nor its branches are written
         m_amb->sql(QStringLiteral("DELETE FROM vltPontoSWOT WHERE idPontoSWOT = 1;"));
         const int vinculos = contaVinculos();
         dlg.tbtSalvar->trigger();
         QCOMPARE(m_amb->servicos().mensagens.size(), 1);
         QCOMPARE(m_amb->servicos().ultimaMensagem(),
-                 QStringLiteral("Aconteceu um erro ao tentar gravar: \n\nEste registro foi excluído por outro usuário."));
+                 QStringLiteral("Este registro foi excluído por outro usuário. Nada foi gravado."));
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.result() != QDialog::Accepted);
         QCOMPARE(contaVinculos(), vinculos);
+    }
+
+    // Two instances on one point (the user types the point, the other user
+    // changes its justification).
+    void outroUsuario_data() { ColunaCenariosDeConflito(); }
+    void outroUsuario()
+    {
+        auto dlg = [](QDialog *d) { return static_cast<TfrmEditaPontoSWOT *>(d); };
+        TEditorEmConflito e;
+        e.tabela = QStringLiteral("vltPontoSWOT");
+        e.chave = QStringLiteral("idPontoSWOT");
+        e.coluna = QStringLiteral("dsPonto");
+        e.outraColuna = QStringLiteral("dsJustificativa");
+        e.valorDoOutro = QStringLiteral("Pesquisa refeita por outro usuário.");
+        e.abre = [](int id) {
+            auto d = std::make_unique<TfrmEditaPontoSWOT>();
+            d->idPontoSWOT = id;
+            d->show();
+            return std::unique_ptr<QDialog>(std::move(d));
+        };
+        e.tela = [dlg](QDialog *d) {
+            return dlg(d)->edtDsPonto->text() + u'|' + dlg(d)->mmoDsJustificativa->toPlainText();
+        };
+        e.digita = [dlg](QDialog *d, const QString &t) { dlg(d)->edtDsPonto->setText(t); };
+        e.salva = [dlg](QDialog *d) { dlg(d)->tbtSalvar->trigger(); };
+        ExecutaCenarioDeConflito(*m_amb, e, 1);
     }
 
     void escolhasObrigatoriasDoDialogo()

@@ -3,6 +3,7 @@
 // opened by name (read-only) and the duplication as one transaction.
 #include "ambiente.h"
 #include "fixture_planejamento.h"
+#include "outrousuario.h"
 
 #include "planning/duplicarponto.h"
 #include "planning/editapontoplanejamento.h"
@@ -59,6 +60,8 @@ private slots:
     void duplicacaoFalhaNoMeio_data();
     void duplicacaoFalhaNoMeio();
     void pontoExcluidoPorOutroUsuario();
+    void outroUsuario_data();
+    void outroUsuario();
 
 private:
     std::unique_ptr<TfrmEditaPontoPlanejamento> editor(int idPonto, int plano);
@@ -348,6 +351,31 @@ void TstPontoPlanejamento::pontoExcluidoPorOutroUsuario()
     d.idPlanejamentoOriginal = m_plano;
     QCOMPARE(d.exec(), int(QDialog::Accepted));
     QCOMPARE(m_amb->servicos().textos(), QStringList{"Este registro foi excluído por outro usuário."});
+}
+
+// Two instances on one point (the user types the point, the other user
+// changes its justification).
+void TstPontoPlanejamento::outroUsuario_data()
+{
+    ColunaCenariosDeConflito();
+}
+
+void TstPontoPlanejamento::outroUsuario()
+{
+    auto ed = [](QDialog *d) { return static_cast<TfrmEditaPontoPlanejamento *>(d); };
+    TEditorEmConflito e;
+    e.tabela = QStringLiteral("vltPontoPlanejamento");
+    e.chave = QStringLiteral("idPontoPlanejamento");
+    e.coluna = QStringLiteral("dsPontoPlanejamento");
+    e.outraColuna = QStringLiteral("dsJustificativa");
+    e.valorDoOutro = QStringLiteral("mudada por outro usuário");
+    e.abre = [this](int id) { return std::unique_ptr<QDialog>(editor(id, m_plano)); };
+    e.tela = [ed](QDialog *d) {
+        return ed(d)->edtDsPontoPlanejamento->text() + u'|' + ed(d)->mmoDsJustificativa->toPlainText();
+    };
+    e.digita = [ed](QDialog *d, const QString &t) { ed(d)->edtDsPontoPlanejamento->setText(t); };
+    e.salva = [ed](QDialog *d) { ed(d)->tbtSalvar->trigger(); };
+    ExecutaCenarioDeConflito(*m_amb, e, ponto(m_plano, QStringLiteral("ORIGINAL")));
 }
 
 QTEST_MAIN(TstPontoPlanejamento)

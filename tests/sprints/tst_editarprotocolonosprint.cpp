@@ -1,5 +1,6 @@
 #include "ambiente.h"
 #include "fixture_sprint.h"
+#include "outrousuario.h"
 
 #include "sprints/editaatividadeprotocolo.h"
 #include "sprints/editarprotocolonosprint.h"
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,17 +20,12 @@
 
 namespace {
 
-// The editor on protocol 9001 in sprint 901 (responsible paulo), as the register opens it.
-TfrmEditarProtocoloNoSprint *abre(int idProtocoloSprint, int progresso = 10)
+// The editor on a sprint-protocol, as the register opens it.
+TfrmEditarProtocoloNoSprint *abre(int idProtocoloSprint)
 {
     auto *ed = new TfrmEditarProtocoloNoSprint;
     ed->setAttribute(Qt::WA_DeleteOnClose);
-    ed->idProtocolo = 9001;
     ed->idProtocoloSprint = idProtocoloSprint;
-    ed->idUsuarioResponsavel = 3;
-    ed->idDepartamento = 1;
-    ed->idStatusProducao = 3;
-    ed->edtNrProgresso->setValue(progresso);
     ed->show();
     return ed;
 }
@@ -41,6 +39,33 @@ void seleciona(QTreeWidget *l, int linha)
 int progressoGravado(TAmbienteTeste &amb, int ps)
 {
     return amb.valor(QStringLiteral("SELECT nrProgresso FROM proProtocoloSprint WHERE idProtocoloSprint = %1").arg(ps)).toInt();
+}
+
+// "observations|progress" of a stored sprint-protocol, and as the editor shows it.
+QString gravado(TAmbienteTeste &amb, int ps)
+{
+    return amb.valor(QStringLiteral("SELECT dsObservacoes || '|' || nrProgresso FROM proProtocoloSprint "
+                                    "WHERE idProtocoloSprint = :ps"),
+                     {{QStringLiteral("ps"), ps}})
+        .toString();
+}
+
+QString naTela(const TfrmEditarProtocoloNoSprint *ed)
+{
+    return ed->mmoDsObservacoes->toPlainText() + u'|' + QString::number(ed->edtNrProgresso->value());
+}
+
+// Protocol 9001 "Em Sprint" in sprint 901 (paulo responsible, priority 1),
+// progress 50 and observations "original"; the sprint-protocol's key.
+int protocoloEmSprint(TAmbienteTeste &amb)
+{
+    amb.logaComo(QStringLiteral("admin"));
+    FixtureSprint(amb);
+    amb.sql(QStringLiteral("UPDATE proProtocolo SET idStatusProducao = 3 WHERE idProtocolo = 9001"));
+    const int ps = PoeNoSprint(amb, 9001, 901, 3, 1);
+    amb.sql(QStringLiteral("UPDATE proProtocoloSprint SET nrProgresso = 50, dsObservacoes = 'original' "
+                           "WHERE idProtocoloSprint = %1").arg(ps));
+    return ps;
 }
 
 // Fills the activity dialog when it opens and presses OK.
@@ -67,13 +92,23 @@ private slots:
         TAmbienteTeste amb;
         amb.logaComo(QStringLiteral("admin"));
         FixtureSprint(amb);
+        amb.sql(QStringLiteral("UPDATE proProtocolo SET idStatusProducao = 3 WHERE idProtocolo = 9001"));
         const int ps = PoeNoSprint(amb, 9001, 901, 3, 1);
+        amb.sql(QStringLiteral("UPDATE proProtocoloSprint SET nrProgresso = 40, dtPrevisao = '2026-12-10 00:00:00.000', "
+                               "dsObservacoes = 'Ver com o solicitante' WHERE idProtocoloSprint = %1").arg(ps));
         PoeAtividade(amb, ps, QStringLiteral("segunda"), 2, true, 3);
         PoeAtividade(amb, ps, QStringLiteral("primeira"), 1, false, 1);
         auto *ed = abre(ps);
         QCOMPARE(ed->edtTitulo->text(), QStringLiteral("Nº 090001  -  Protocolo 1  (Maria Clara Oliveira)"));
+        // the stored row, whatever the caller's list showed
+        QCOMPARE(ed->idProtocolo, 9001);
         QCOMPARE(ed->cmbResponsavel->currentData().toInt(), 3);
         QCOMPARE(ed->cmbStatusProducao->currentData().toInt(), 3);
+        QCOMPARE(ed->edtNrPrioridade->value(), 1);
+        QCOMPARE(ed->edtNrProgresso->value(), 40);
+        QCOMPARE(ed->edtDtPrevisao->text(), QStringLiteral("10/12/2026"));
+        QCOMPARE(ed->mmoDsObservacoes->toPlainText(), QStringLiteral("Ver com o solicitante"));
+        QVERIFY(ed->lblUsuarioInseriu->text().startsWith(QStringLiteral("admin - ")));
         QCOMPARE(ed->lsvAtividades->topLevelItem(0)->text(0), QStringLiteral("primeira"));
         QCOMPARE(ed->lsvAtividades->topLevelItem(1)->text(1), QStringLiteral("3"));
         QVERIFY(ed->cmbResponsavel->isEnabled());
@@ -187,6 +222,49 @@ private slots:
         ed->edtDtEntrega->clear();
         QTest::mouseClick(ed->btnOK, Qt::LeftButton);
         QVERIFY(!ed->isVisible());
+    }
+
+    // Two instances on one sprint-protocol (the user types observations,
+    // the other user changes the progress).
+    void outroUsuario_data() { ColunaCenariosDeConflito(); }
+    void outroUsuario()
+    {
+        TAmbienteTeste amb;
+        const int ps = protocoloEmSprint(amb);
+        auto ed = [](QDialog *d) { return static_cast<TfrmEditarProtocoloNoSprint *>(d); };
+        TEditorEmConflito e;
+        e.tabela = QStringLiteral("proProtocoloSprint");
+        e.chave = QStringLiteral("idProtocoloSprint");
+        e.coluna = QStringLiteral("dsObservacoes");
+        e.outraColuna = QStringLiteral("nrProgresso");
+        e.valorDoOutro = 77;
+        e.abre = [](int id) {
+            auto d = std::make_unique<TfrmEditarProtocoloNoSprint>();
+            d->idProtocoloSprint = id;
+            d->show();
+            return std::unique_ptr<QDialog>(std::move(d));
+        };
+        e.tela = [ed](QDialog *d) { return naTela(ed(d)); };
+        e.digita = [ed](QDialog *d, const QString &t) { ed(d)->mmoDsObservacoes->setPlainText(t); };
+        e.salva = [ed](QDialog *d) { QTest::mouseClick(ed(d)->btnOK, Qt::LeftButton); };
+        ExecutaCenarioDeConflito(amb, e, ps);
+    }
+
+    // The progress the editor's own activity writes store is no other user's
+    // save: OK stores over it.
+    void progressoDasPropriasAtividadesNaoRecusaOk()
+    {
+        TAmbienteTeste amb;
+        const int ps = protocoloEmSprint(amb);
+        QPointer<TfrmEditarProtocoloNoSprint> ed = abre(ps);
+        preencheAtividade(QStringLiteral("uma"), 1);
+        QTest::mouseClick(ed->btnAdicionar, Qt::LeftButton);
+        QCOMPARE(progressoGravado(amb, ps), 0);
+        ed->mmoDsObservacoes->setPlainText(QStringLiteral("minha"));
+        QTest::mouseClick(ed->btnOK, Qt::LeftButton);
+        QVERIFY(amb.servicos().textos().isEmpty());
+        QVERIFY(!ed || !ed->isVisible());
+        QCOMPARE(gravado(amb, ps), QStringLiteral("minha|0"));
     }
 
     void dialogoAtividade_data()
