@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 // Assigns the rest of `arg` to `campo` when it starts with `prefixo`.
 bool toma(const QString &arg, QLatin1StringView prefixo, QString &campo)
@@ -47,6 +50,11 @@ std::optional<QString> TomaSenhaReinicio()
     if (!qEnvironmentVariableIsSet(VariavelSenhaReinicio))
         return std::nullopt;
     const QString senha = qEnvironmentVariable(VariavelSenhaReinicio);
+    // The value handed over at start lies in the process's first environment
+    // block, which the system shows (/proc/<pid>/environ) for the life of the
+    // process whatever unsetenv does: its bytes are wiped there first.
+    if (char *valor = std::getenv(VariavelSenhaReinicio))
+        std::memset(valor, 0, std::strlen(valor));
     qunsetenv(VariavelSenhaReinicio);
     return senha;
 }

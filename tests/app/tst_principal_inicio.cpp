@@ -14,9 +14,13 @@
 #include <QMdiArea>
 
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 class TstPrincipalInicio : public QObject {
@@ -155,6 +159,19 @@ private slots:
         // Read once and gone: programs started later do not inherit it.
         QVERIFY(!qEnvironmentVariableIsSet(VariavelSenhaReinicio));
         QVERIFY(!QProcessEnvironment::systemEnvironment().contains(QString::fromLatin1(VariavelSenhaReinicio)));
+    }
+
+    // Started with the password in its environment, as after a restart, the
+    // program leaves nothing of it in what the system shows of the process.
+    void senhaDoReinicioSaiDoAmbienteDoProcesso()
+    {
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariavelSenhaReinicio), QStringLiteral("s3gr3d0-do-reinicio"));
+        filho.setProcessEnvironment(ambiente);
+        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--toma-senha")});
+        QVERIFY(filho.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(filho.readAllStandardOutput()).trimmed(), QStringLiteral("lida limpa"));
     }
 
     void reiniciar_data()
@@ -434,8 +451,23 @@ private slots:
     }
 };
 
+// The child of senhaDoReinicioSaiDoAmbienteDoProcesso: takes the password
+// and says whether it read it and whether /proc/self/environ still holds it.
+static int tomaSenhaEConfere()
+{
+    const std::optional<QString> senha = TomaSenhaReinicio();
+    QFile ambiente(QStringLiteral("/proc/self/environ"));
+    if (!ambiente.open(QIODevice::ReadOnly))
+        return 2;
+    const bool visivel = ambiente.readAll().contains("s3gr3d0");
+    std::printf("%s %s\n", senha == QStringLiteral("s3gr3d0-do-reinicio") ? "lida" : "perdida", visivel ? "visivel" : "limpa");
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--toma-senha") == 0)
+        return tomaSenhaEConfere();
     TAplicacao app(argc, argv);
     TstPrincipalInicio t;
     QTEST_SET_MAIN_SOURCE_PATH
