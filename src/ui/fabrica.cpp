@@ -1,5 +1,7 @@
 #include "ui/fabrica.h"
 
+#include "ui/simples.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QLayout>
@@ -60,10 +62,9 @@ void MantemNaArea(QMdiSubWindow *sub)
         sub->resize(std::min(r.width(), visivel.width()), std::min(r.height(), visivel.height()));
         r.setSize(sub->size());
     }
-    const int x = std::max(0, std::min(r.x(), visivel.width() - r.width()));
-    const int y = std::max(0, std::min(r.y(), visivel.height() - r.height()));
-    if (x != r.x() || y != r.y())
-        sub->move(x, y);
+    const QPoint p = PosicaoDentro(r, QRect(QPoint(0, 0), visivel));
+    if (p != r.topLeft())
+        sub->move(p);
 }
 
 int mostraModal(QWidget *janela)

@@ -75,17 +75,17 @@ void TfrmSimples::MantemNaTela(QWidget *janela)
     QScreen *tela = telaDe(r, janela);
     if (!tela)
         return;
-    const QRect a = tela->availableGeometry();
-    int x = r.x(), y = r.y();
-    if (x + r.width() > a.x() + a.width())
-        x = a.x() + a.width() - r.width();
-    if (y + r.height() > a.y() + a.height())
-        y = a.y() + a.height() - r.height();
     // Too big for the screen: the title bar and the top left stay in sight.
-    x = std::max(x, a.x());
-    y = std::max(y, a.y());
-    if (x != r.x() || y != r.y())
-        janela->move(x, y);
+    const QPoint p = PosicaoDentro(r, tela->availableGeometry());
+    if (p != r.topLeft())
+        janela->move(p);
+}
+
+QPoint PosicaoDentro(const QRect &r, const QRect &area)
+{
+    const int x = std::max(area.x(), std::min(r.x(), area.x() + area.width() - r.width()));
+    const int y = std::max(area.y(), std::min(r.y(), area.y() + area.height() - r.height()));
+    return {x, y};
 }
 
 void TfrmSimples::posiciona()

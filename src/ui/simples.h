@@ -67,9 +67,12 @@ private:
     void posiciona();
     QPointer<QWidget> m_sobre;
     bool m_centralizar = false;
-    bool m_centralizarNaTela = false;
     bool m_mostrada = false;
 };
+
+// Where a rectangle `r` goes to lie wholly inside `area`: its top left, moved
+// no further than needed; one larger than the area keeps its top left in it.
+QPoint PosicaoDentro(const QRect &r, const QRect &area);
 
 class QLabel;
 // A form label for `controle` (its buddy, so Alt+letter focuses it), bold when asked.
