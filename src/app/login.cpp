@@ -302,7 +302,19 @@ void TfrmLogin::montaTela()
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setAutoDefault(false);
     btnCancelar->hide();
-    connect(btnCancelar, &QPushButton::clicked, this, []() { Sessao().Http().cancela(); });
+    // Stops the connection being made, or else the installer download.
+    connect(btnCancelar, &QPushButton::clicked, this, [this]() {
+        if (DM() && DM()->conectando())
+            cancelaConexao();
+        else
+            Sessao().Http().cancela();
+    });
+    if (DM())
+        connect(DM(), &TDMPai::conectandoAlterado, this, [this](bool conectando) {
+            btnCancelar->setVisible(conectando);
+            if (conectando)
+                btnCancelar->setFocus();
+        });
     botoes->addWidget(btnCancelar);
     btnTentarNovamente = new QPushButton(QStringLiteral("Tentar novamente"), painel);
     btnTentarNovamente->setObjectName(QStringLiteral("btnTentarNovamente"));
@@ -477,12 +489,30 @@ void TfrmLogin::semConexao(const QString &mensagem)
     ParametroSenha.clear();
     ParametroFilial = 0;
     mostraControlesLogin(false);
-    mostraMensagem(Conexoes.size() > 1
-                       ? QStringLiteral("Não foi possível conectar. Escolha outra conexão ou tente novamente.")
-                       : QStringLiteral("Não foi possível conectar. Tente novamente."));
+    const QString inicio = m_conexaoCancelada ? QStringLiteral("Conexão cancelada.") : QStringLiteral("Não foi possível conectar.");
+    mostraMensagem(inicio + (Conexoes.size() > 1 ? QStringLiteral(" Escolha outra conexão ou tente novamente.")
+                                                 : QStringLiteral(" Tente novamente.")));
     btnTentarNovamente->show();
     btnTentarNovamente->setFocus();
-    Sessao().MSG_OK(mensagem, true);
+    if (!m_conexaoCancelada)
+        Sessao().MSG_OK(mensagem, true);
+}
+
+void TfrmLogin::cancelaConexao()
+{
+    m_conexaoCancelada = true;
+    DM()->cancelaConexao();
+}
+
+void TfrmLogin::keyPressEvent(QKeyEvent *e)
+{
+    // Esc while a server is being waited for stops the wait, not the program.
+    if (e->key() == Qt::Key_Escape && DM() && DM()->conectando()) {
+        cancelaConexao();
+        e->accept();
+        return;
+    }
+    TfrmSimples::keyPressEvent(e);
 }
 
 // Steps after a successful connection: the update check, then the automatic
@@ -581,13 +611,18 @@ bool TfrmLogin::conecta(const QString &status)
             return false;
     }
     QString erro;
+    m_conexaoCancelada = false;
+    // A server is waited for with the event loop running ("Cancelar", Esc);
+    // the list cannot start another connection meanwhile.
+    cmbConexao->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool conectado = Sessao().ConectaBD(erro);
     QApplication::restoreOverrideCursor();
-    if (!erro.isEmpty())
-        Sessao().MSG_OK(QStringLiteral("Erro: ") + erro, true);
     if (!eu)
         return false;
+    cmbConexao->setEnabled(true);
+    if (!erro.isEmpty() && !m_conexaoCancelada)
+        Sessao().MSG_OK(QStringLiteral("Erro: ") + erro, true);
     if (conectado) {
         try {
             carregaImagens();

@@ -85,6 +85,7 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void done(int resultado) override;
 
 private:
@@ -96,6 +97,7 @@ private:
     void selecionaConexao(int indice);
     bool conecta(const QString &status);
     void semConexao(const QString &mensagem);
+    void cancelaConexao();
     void aposConectar();
     void verificaAtualizacao();
     void mostraControlesLogin(bool visiveis);
@@ -129,5 +131,6 @@ private:
     bool m_fechado = false;
     bool m_entrando = false;
     bool m_conectado = false;
+    bool m_conexaoCancelada = false; // the user stopped the last connection
     bool m_verificando = false; // the update check (and its download) is running
 };

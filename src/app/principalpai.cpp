@@ -395,17 +395,11 @@ void TfrmPrincipalPai::FormCreate()
         return;
     }
     try {
-        if (DM() && !DM()->conectado()) {
-            QString erro;
-            if (!s.ConectaBD(erro)) {
-                s.MSG_OK(erro.isEmpty() ? QStringLiteral("Não foi possível conectar ao banco de dados.") : erro, true);
-                s.servicos().encerrarPrograma(1);
-                return;
-            }
-        }
+        if (DM() && !DM()->conectado() && !ConectaNoInicio())
+            return;
         // A password still to be chosen comes before anybody logs in; without
         // it the program ends (and asks again at the next start).
-        if (Ganchos().senhaInicial && !Ganchos().senhaInicial()) {
+        if (DM() && DM()->conectado() && Ganchos().senhaInicial && !Ganchos().senhaInicial()) {
             if (!s.Encerrando)
                 s.servicos().encerrarPrograma(0);
             return;
@@ -413,6 +407,38 @@ void TfrmPrincipalPai::FormCreate()
         FazerLoginClick();
     } catch (const std::exception &e) {
         TAplicacao::AppException(e);
+    }
+}
+
+// The connection the program starts with. A server is left to the login
+// window: it connects there with "Cancelar" at hand, and a server that
+// cannot be reached leaves the user its list of connections to choose
+// another. The embedded database (created on a first start) is opened here;
+// held locked by another program, it is offered again ("Tentar novamente")
+// after the wait for the lock. Anything else ends the program with code 1.
+bool TfrmPrincipalPai::ConectaNoInicio()
+{
+    TLocal &s = Sessao();
+    if (s.ConfigConexao().motor != TDialeto::Motor::Embutido)
+        return true;
+    for (;;) {
+        QString erro;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool conectado = s.ConectaBD(erro);
+        QApplication::restoreOverrideCursor();
+        if (conectado)
+            return true;
+        if (erro.isEmpty())
+            erro = QStringLiteral("Não foi possível conectar ao banco de dados.");
+        if (DM()->falhouPorBloqueio()) {
+            if (s.MSG_SIM_NAO(erro + QStringLiteral("\n\nTentar novamente?")) == IServicos::mrYes)
+                continue;
+        } else {
+            s.MSG_OK(erro, true);
+        }
+        if (!s.Encerrando)
+            s.servicos().encerrarPrograma(1);
+        return false;
     }
 }
 

@@ -63,6 +63,7 @@ public:
 
 public slots:
     void FazerLoginClick();
+    bool ConectaNoInicio();
     void tmrRelogioTimer();
     void FormActivate();
     void ReiniciarProgra2Click();

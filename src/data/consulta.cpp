@@ -140,6 +140,7 @@ void TConsulta::prepara()
     TDMPai *dm = DM();
     if (!dm || !dm->conectado())
         throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."), texto());
+    dm->liberaConexao();
     // Statements are fixed texts with bound values, so their translation and
     // placeholder list are kept per text (the UI thread is the only user).
     struct Traduzida {
@@ -205,6 +206,15 @@ bool TConsulta::primeiro()
 void TConsulta::fecha()
 {
     m_q.finish();
+}
+
+QSqlQuery TConsulta::entregaResultado()
+{
+    QSqlQuery resultado = std::move(m_q);
+    m_q = QSqlQuery();
+    m_preparado = QString();
+    m_registro.clear();
+    return resultado;
 }
 
 QVariant TConsulta::valor(const QString &coluna) const

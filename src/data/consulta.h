@@ -47,6 +47,10 @@ public:
     // The underlying query, for models that take ownership of a result.
     QSqlQuery &qt() { return m_q; }
     void defineSoAvanco(bool soAvanco) { m_soAvanco = soAvanco; }
+    // Hands the open result over to a holder that reads it on (a list
+    // reading a long result in slices); this object prepares its text again
+    // at its next run.
+    QSqlQuery entregaResultado();
 
     // Converts a value read from the database into its natural Qt type: the
     // embedded engine stores date-times as text "yyyy-MM-dd HH:mm:ss.zzz".

@@ -5,7 +5,11 @@
 #include "data/procedimento.h"
 #include "data/recusa.h"
 
+#include <QEventLoop>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -13,7 +17,28 @@
 namespace {
 TDMPai *g_instancia = nullptr;
 quint64 g_geracao = 0;
+
+// Logins to the server still running in a worker thread after their caller
+// stopped waiting (cancelled, or a driver past its own time-out). The
+// program waits for them before it ends, each at most the driver's login
+// time-out, so no thread is left inside the driver while the process exits.
+QMutex g_sondasMutex;
+QList<QThread *> g_sondas;
+
+void esperaSondas()
+{
+    QList<QThread *> sondas;
+    {
+        QMutexLocker trava(&g_sondasMutex);
+        sondas.swap(g_sondas);
+    }
+    for (QThread *t : sondas) {
+        t->wait((TDMPai::TempoLimiteLoginSqlServer * 1000) + TDMPai::MargemEsperaServidorMs);
+        if (t->isFinished())
+            delete t;
+    }
 }
+} // namespace
 
 TDMPai::TDMPai(QObject *parent)
     : QObject(parent), m_nomeConexao(QStringLiteral("velto-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -23,6 +48,8 @@ TDMPai::TDMPai(QObject *parent)
 
 TDMPai::~TDMPai()
 {
+    cancelaConexao();
+    esperaSondas();
     fecha();
     QSqlDatabase::removeDatabase(m_nomeConexao);
     if (g_instancia == this)
@@ -48,6 +75,7 @@ void TDMPai::fecha()
 {
     if (!QSqlDatabase::contains(m_nomeConexao))
         return;
+    terminaLeituras(false);
     QSqlDatabase db = banco();
     if (db.isOpen())
         db.close();
@@ -77,14 +105,18 @@ QString TDMPai::textoConexaoOdbc(const TConfigConexao &c)
     QString texto = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;APP=%4;UID=%5;PWD=%6")
                         .arg(chave(c.driverOdbc), chave(servidor), chave(c.database), chave(c.aplicacao),
                              chave(c.usuario), chave(c.senha));
+    // A fixed protocol version: left to "auto", FreeTDS tries one version
+    // after another on a server that accepts and stays silent, each for the
+    // whole login time-out, so the time-out no longer bounds the wait.
     if (freeTds)
-        texto += QStringLiteral(";ClientCharset=UTF-8");
+        texto += QStringLiteral(";ClientCharset=UTF-8;TDS_Version=7.4");
     return texto;
 }
 
 bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
 {
     fecha();
+    m_falhouPorBloqueio = false;
     m_config = config;
     m_dialeto = TDialeto(config.motor);
     if (QSqlDatabase::contains(m_nomeConexao))
@@ -93,11 +125,17 @@ bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
         if (config.motor == TDialeto::Motor::Embutido) {
             TBancoEmbutido::abre(m_nomeConexao, config, this);
         } else {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_nomeConexao);
-            db.setDatabaseName(config.textoOdbc.isEmpty() ? textoConexaoOdbc(config) : config.textoOdbc);
+            const QString texto = config.textoOdbc.isEmpty() ? textoConexaoOdbc(config) : config.textoOdbc;
             // A server that does not answer fails the login after a while
             // instead of holding the window forever; queries have no limit.
-            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(TempoLimiteLoginSqlServer));
+            const int tempoLogin = config.tempoLimiteLogin > 0 ? config.tempoLimiteLogin : TempoLimiteLoginSqlServer;
+            const QString opcoes = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(tempoLogin);
+            QString erroSonda;
+            if (!sondaServidor(texto, opcoes, config, &erroSonda))
+                throw ErroBanco(erroSonda);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_nomeConexao);
+            db.setDatabaseName(texto);
+            db.setConnectOptions(opcoes);
             if (!db.open())
                 throw ErroBanco(QStringLiteral("Não foi possível conectar ao servidor %1: %2")
                                     .arg(config.servidor, db.lastError().text()));
@@ -105,10 +143,92 @@ bool TDMPai::conecta(const TConfigConexao &config, QString *erro)
     } catch (const ErroVelto &e) {
         if (erro)
             *erro = e.mensagem();
+        m_falhouPorBloqueio = config.motor == TDialeto::Motor::Embutido
+            && e.mensagem().contains(QStringLiteral("em uso por outro programa"));
         fecha();
         return false;
     }
     m_geracao = ++g_geracao;
+    return true;
+}
+
+void TDMPai::cancelaConexao()
+{
+    if (m_cancelaConexao)
+        m_cancelaConexao->store(true);
+}
+
+bool TDMPai::sondaServidor(const QString &textoConexao, const QString &opcoes, const TConfigConexao &config, QString *erro)
+{
+    const QString &servidor = config.servidor;
+    const int esperaMs = m_esperaServidorMs > 0 ? m_esperaServidorMs
+        : (qMax(1, config.tempoLimiteLogin > 0 ? config.tempoLimiteLogin : TempoLimiteLoginSqlServer) * 1000) + MargemEsperaServidorMs;
+    struct Resultado {
+        QMutex mutex;
+        bool pronto = false, ok = false;
+        QString erro;
+    };
+    auto resultado = std::make_shared<Resultado>();
+    auto cancela = std::make_shared<std::atomic<bool>>(false);
+    m_cancelaConexao = cancela;
+    QThread *sonda = QThread::create([resultado, textoConexao, opcoes] {
+        const QString nome = QStringLiteral("velto-sonda-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        bool ok = false;
+        QString texto;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+            db.setDatabaseName(textoConexao);
+            db.setConnectOptions(opcoes);
+            ok = db.open();
+            if (!ok)
+                texto = db.lastError().text();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        QMutexLocker trava(&resultado->mutex);
+        resultado->pronto = true;
+        resultado->ok = ok;
+        resultado->erro = texto;
+    });
+    QEventLoop espera;
+    QTimer limite, olhaCancelamento;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+    QObject::connect(sonda, &QThread::finished, &espera, &QEventLoop::quit);
+    QObject::connect(&olhaCancelamento, &QTimer::timeout, &espera, [&espera, cancela] {
+        if (cancela->load())
+            espera.quit();
+    });
+    m_conectando = true;
+    emit conectandoAlterado(true);
+    sonda->start();
+    limite.start(esperaMs);
+    olhaCancelamento.start(50);
+    if (!cancela->load())
+        espera.exec();
+    m_conectando = false;
+    m_cancelaConexao.reset();
+    emit conectandoAlterado(false);
+    if (sonda->isFinished()) {
+        delete sonda;
+    } else {
+        // Left to end on its own; the program waits for it before it ends.
+        QMutexLocker trava(&g_sondasMutex);
+        g_sondas.append(sonda);
+    }
+    QMutexLocker trava(&resultado->mutex);
+    if (cancela->load()) {
+        *erro = QStringLiteral("A conexão com o servidor %1 foi cancelada.").arg(servidor);
+        return false;
+    }
+    if (!resultado->pronto) {
+        *erro = QStringLiteral("O servidor %1 não respondeu em %2 segundos.").arg(servidor).arg((esperaMs + 999) / 1000);
+        return false;
+    }
+    if (!resultado->ok) {
+        *erro = QStringLiteral("Não foi possível conectar ao servidor %1: %2").arg(servidor, resultado->erro);
+        return false;
+    }
     return true;
 }
 
@@ -121,8 +241,34 @@ QString TDMPai::textoErro(const QSqlError &erro, const QString &sql) const
     return embutido ? TBancoEmbutido::textoErro(erro) : erro.text();
 }
 
+void TDMPai::registraLeitura(const void *dono, std::function<void(bool)> termina)
+{
+    removeLeitura(dono);
+    m_leituras.append({dono, std::move(termina)});
+}
+
+void TDMPai::removeLeitura(const void *dono)
+{
+    m_leituras.removeIf([dono](const Leitura &l) { return l.dono == dono; });
+}
+
+void TDMPai::terminaLeituras(bool ateOFim)
+{
+    while (!m_leituras.isEmpty()) {
+        const Leitura l = m_leituras.takeFirst();
+        l.termina(ateOFim);
+    }
+}
+
+void TDMPai::liberaConexao()
+{
+    if (!m_leituras.isEmpty() && !m_dialeto.embutido())
+        terminaLeituras(true);
+}
+
 void TDMPai::iniciaTransacao()
 {
+    liberaConexao();
     if (m_emTransacao)
         throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
     if (!banco().transaction())
@@ -154,6 +300,7 @@ void TDMPai::executa(TProcedimento &p)
 {
     if (!conectado())
         throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."));
+    liberaConexao();
     if (m_dialeto.embutido())
         TBancoEmbutido::executaProcedimento(banco(), p);
     else

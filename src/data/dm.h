@@ -1,11 +1,14 @@
 #pragma once
 #include "data/dialeto.h"
 
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QSqlError;
 class TProcedimento;
@@ -42,6 +45,9 @@ struct TConfigConexao {
     QString usuario;           // SQL Server: the fixed account (never shown)
     QString senha;
     QString driverOdbc = QStringLiteral("FreeTDS");
+    // SQL Server: seconds the driver has to log in (Instalacao.ini
+    // [BancoCorporativo] TempoLimiteLogin; TDMPai::TempoLimiteLoginSqlServer).
+    int tempoLimiteLogin = 15;
     QString textoOdbc;         // SQL Server: a whole ODBC connection text used as it is
                                // instead of the one built from the fields above
     // embedded: what a new file is filled with; an existing file is never
@@ -66,6 +72,9 @@ public:
     // Closes the connection and opens it with `config`; on failure returns false
     // with the reason in `erro` and leaves the connection closed.
     bool conecta(const TConfigConexao &config, QString *erro);
+    // The last conecta() failed because another program holds the embedded
+    // file locked (worth trying again in a moment).
+    bool falhouPorBloqueio() const { return m_falhouPorBloqueio; }
     void fecha();
     bool conectado() const;
     // Changes whenever the connection is opened or closed (across every data
@@ -89,14 +98,40 @@ public:
 
     void executa(TProcedimento &procedimento);
 
+    // A result a list goes on reading after its statement ran (rows fetched
+    // in slices from the event loop). The server does not run a statement
+    // while a connection's result is still open, so before any statement,
+    // procedure or transaction there each open reading is read to its end
+    // (`termina(true)`); the embedded engine reads on beside other
+    // statements. Closing the connection stops them (`termina(false)`).
+    // `termina` is called once and the reading is then forgotten.
+    void registraLeitura(const void *dono, std::function<void(bool ateOFim)> termina);
+    void removeLeitura(const void *dono);
+    // What a statement about to run on the server calls.
+    void liberaConexao();
+
     // A driver error as told to the user: a refused write or delete in
     // Portuguese (TRecusa; `sql` is the statement refused), on the embedded
     // backend a lock another program holds as such, anything else with the
     // driver's text.
     QString textoErro(const QSqlError &erro, const QString &sql = {}) const;
 
-    // Seconds the corporate server has to accept a connection.
+    // Seconds the corporate server has to accept a connection, unless the
+    // installation says otherwise (TConfigConexao::tempoLimiteLogin).
     static constexpr int TempoLimiteLoginSqlServer = 15;
+    // Connecting to the server first logs in from a worker thread with a
+    // throw-away connection while the caller's event loop runs (windows
+    // paint, "Cancelar" answers); the real connection is opened only once
+    // the server answered. The wait ends after the login time-out plus this
+    // margin even if the driver does not give up.
+    static constexpr int MargemEsperaServidorMs = 5000;
+    // Stops a connection being made (conectando()); conecta() then fails
+    // with "A conexão com o servidor ... foi cancelada.".
+    void cancelaConexao();
+    bool conectando() const { return m_conectando; }
+    // Milliseconds conecta() waits for the server before giving up (by
+    // default the login time-out plus the margin); tests shorten it.
+    void defineEsperaServidorMs(int ms) { m_esperaServidorMs = ms; }
     // ODBC connection text for the corporate server; exposed for tests.
     static QString textoConexaoOdbc(const TConfigConexao &config);
     // The statement batch that runs a procedure on the corporate server.
@@ -109,8 +144,14 @@ public:
     using TextoProcedimento = std::function<QString(const TProcedimento &)>;
     void defineTextoProcedimento(TextoProcedimento texto) { m_textoProcedimento = std::move(texto); }
 
+signals:
+    // A connection to the server started or ended waiting (the login window
+    // shows "Cancelar" meanwhile).
+    void conectandoAlterado(bool conectando);
+
 private:
     void executaSqlServer(TProcedimento &procedimento);
+    bool sondaServidor(const QString &textoConexao, const QString &opcoes, const TConfigConexao &config, QString *erro);
 
     QString m_nomeConexao;
     TConfigConexao m_config;
@@ -119,6 +160,16 @@ private:
     bool m_emTransacao = false;
     TextoProcedimento m_textoProcedimento;
     quint64 m_geracao = 0;
+    struct Leitura {
+        const void *dono;
+        std::function<void(bool)> termina;
+    };
+    QList<Leitura> m_leituras;
+    bool m_conectando = false;
+    bool m_falhouPorBloqueio = false;
+    int m_esperaServidorMs = -1;
+    std::shared_ptr<std::atomic<bool>> m_cancelaConexao;
+    void terminaLeituras(bool ateOFim);
 };
 
 class TDM : public TDMPai {

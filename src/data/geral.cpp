@@ -140,6 +140,10 @@ TConfigConexao TGeral::ConfigConexao() const
         c.usuario = inst.valor(secao, QStringLiteral("Usuario"));
         c.senha = inst.valor(secao, QStringLiteral("Senha"));
         c.driverOdbc = inst.valor(secao, QStringLiteral("DriverOdbc"), QStringLiteral("FreeTDS"));
+        bool numero = false;
+        const int tempo = inst.valor(secao, QStringLiteral("TempoLimiteLogin")).trimmed().toInt(&numero);
+        if (numero && tempo > 0)
+            c.tempoLimiteLogin = tempo;
     }
     return c;
 }

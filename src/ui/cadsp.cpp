@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,11 @@ void TfrmCad_SP::montaTela()
     topo->addWidget(BtnLocaliza);
     topo->addSpacing(8);
     topo->addWidget(lblQtdResultado);
+    btnCancelaLeitura = new QPushButton(QStringLiteral("Cancelar"), PNL);
+    btnCancelaLeitura->setObjectName(QStringLiteral("btnCancelaLeitura"));
+    btnCancelaLeitura->setAutoDefault(false);
+    btnCancelaLeitura->hide();
+    topo->addWidget(btnCancelaLeitura);
     lista->addWidget(PNL);
 
     dbg = new TGradeDados(tbsLista);
@@ -107,6 +113,44 @@ void TfrmCad_SP::montaTela()
     connect(EdtTextoLocaliza, &QLineEdit::returnPressed, this, [this] { protegido([this] { btnLocalizaClick(); }); });
     connect(btnOK, &QPushButton::clicked, this, [this] { protegido([this] { btnOKClick(); }); });
     connect(dbg, &TGradeDados::escolhido, this, [this] { protegido([this] { dbgDblClick(); }); });
+    connect(btnCancelaLeitura, &QPushButton::clicked, dbg, &TGradeDados::cancelaLeitura);
+    connect(dbg->modelo(), &TModeloGrade::leituraAlterada, this, [this] { MostraLeitura(); });
+}
+
+// While a long list is read its count grows in the label and "Cancelar"
+// stops it; the count a search shows (MostraQtd) follows the rows to the end.
+void TfrmCad_SP::MostraLeitura()
+{
+    const bool lendo = dbg->lendo();
+    btnCancelaLeitura->setVisible(lendo);
+    if (!lendo && !m_qtdPedida) {
+        if (m_contandoLeitura)
+            lblQtdResultado->clear();
+        m_contandoLeitura = false;
+        return;
+    }
+    m_contandoLeitura = lendo;
+    lblQtdResultado->setText(TextoQtd());
+}
+
+QString TfrmCad_SP::TextoQtd() const
+{
+    QString texto = QStringLiteral("Qtd.: ") + QString::number(QtdLinhas());
+    if (dbg->lendo())
+        texto += QStringLiteral("...");
+    else if (dbg->modelo()->interrompida())
+        texto += QStringLiteral(" (leitura interrompida)");
+    return texto;
+}
+
+void TfrmCad_SP::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && dbg->lendo()) {
+        dbg->cancelaLeitura();
+        e->accept();
+        return;
+    }
+    TfrmCad::keyPressEvent(e);
 }
 
 void TfrmCad_SP::InsereControle(QWidget *controle, const QString &rotulo, QWidget *pagina)
@@ -214,6 +258,7 @@ void TfrmCad_SP::AdicionaColuna(const QString &campo, const QString &titulo, int
 
 void TfrmCad_SP::AbreQRY(bool PreencherCampos)
 {
+    m_qtdPedida = false;
     QRY.limpa();
     MontaQry(PreencherCampos);
     if (QRY.texto().trimmed().isEmpty()) {
@@ -221,8 +266,8 @@ void TfrmCad_SP::AbreQRY(bool PreencherCampos)
         return;
     }
     QRY.abre();
-    dbg->carrega(QRY);
-    QRY.fecha();
+    dbg->carrega(QRY); // takes the result: a long one goes on being read
+    MostraLeitura();
 }
 
 void TfrmCad_SP::MostraColunas()
@@ -239,7 +284,8 @@ void TfrmCad_SP::MostraColunas()
 
 void TfrmCad_SP::MostraQtd()
 {
-    lblQtdResultado->setText(QStringLiteral("Qtd.: ") + QString::number(QtdLinhas()));
+    m_qtdPedida = true;
+    lblQtdResultado->setText(TextoQtd());
 }
 
 void TfrmCad_SP::HabilitaDados(bool sim)

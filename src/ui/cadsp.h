@@ -55,6 +55,8 @@ public:
     QLineEdit *EdtTextoLocaliza = nullptr;
     QPushButton *BtnLocaliza = nullptr;
     QLabel *lblQtdResultado = nullptr;
+    // Shown while a long list is still being read: stops the reading (Esc too).
+    QPushButton *btnCancelaLeitura = nullptr;
     TGradeDados *dbg = nullptr;
     QWidget *pnlBaixo = nullptr;
     QPushButton *btnOK = nullptr;
@@ -83,6 +85,10 @@ public slots:
     void tbtExcluiClick() override;
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void MostraLeitura();
+    QString TextoQtd() const;
+    bool m_qtdPedida = false, m_contandoLeitura = false;
     // --- the nine hooks (each does nothing here) ---
     virtual void MontaQry(bool PreencherCampos) { Q_UNUSED(PreencherCampos) }
     virtual void RetornaDados() {}

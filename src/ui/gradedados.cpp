@@ -1,6 +1,8 @@
 #include "ui/gradedados.h"
 
 #include "data/consulta.h"
+#include "data/dm.h"
+#include "data/erros.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -9,52 +11,211 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSortFilterProxyModel>
+#include <QSqlError>
 #include <QSqlRecord>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // ---------------------------------------------------------------------------
 // TModeloGrade
 
+TModeloGrade::~TModeloGrade()
+{
+    encerraLeitura();
+}
+
 void TModeloGrade::carrega(TConsulta &consulta)
 {
-    QStringList campos;
-    QVector<QVariant> valores;
-    const QSqlRecord rec = consulta.registro();
+    encerraLeitura();
+    QSqlQuery cursor = consulta.entregaResultado();
+    const QSqlRecord rec = cursor.record();
     const int n = rec.count();
+    QStringList campos;
     for (int i = 0; i < n; ++i)
         campos << rec.fieldName(i);
-    int linhas = 0;
-    while (consulta.proximo()) {
-        for (int i = 0; i < n; ++i)
-            valores.append(consulta.valorBruto(i));
-        ++linhas;
-    }
     beginResetModel();
     m_campos = campos;
-    m_valores = std::move(valores);
-    m_qtdLinhas = linhas;
+    m_linhas.limpa(n);
+    liberaMemoria();
+    for (LinhaLida &l : m_lidas)
+        l = {};
+    m_qtdLinhas = 0;
     m_colunas.clear(); // chosen for the previous result
+    m_cursor = std::move(cursor);
+    m_lendo = m_cursor.isActive() && m_cursor.isSelect();
+    m_interrompida = false;
+    ++m_leitura;
+    QString falha;
+    if (m_lendo) {
+        try {
+            leLinhas(TempoPrimeiraLeituraMs);
+        } catch (const ErroVelto &e) {
+            falha = e.mensagem();
+        }
+    } else {
+        m_cursor = QSqlQuery();
+    }
+    m_qtdLinhas = int(m_linhas.linhas());
     endResetModel();
+    m_desdePublicacao.start();
+    if (m_lendo) {
+        // The connection may be needed before the rest is read.
+        if (DM())
+            DM()->registraLeitura(this, [this](bool ateOFim) {
+                if (ateOFim)
+                    concluiLeitura();
+                else
+                    cancelaLeitura();
+            });
+        m_fatiaAgendada = true;
+        QMetaObject::invokeMethod(this, &TModeloGrade::fatia, Qt::QueuedConnection);
+    }
+    if (!falha.isEmpty())
+        emit leituraFalhou(falha);
+}
+
+void TModeloGrade::leLinhas(int ms)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    int desdeOlhar = 0;
+    while (m_lendo) {
+        if (!m_cursor.next()) {
+            const QSqlError erro = m_cursor.lastError();
+            encerraLeitura();
+            if (erro.isValid() && erro.type() != QSqlError::NoError)
+                throw ErroBanco(DM() ? DM()->textoErro(erro) : erro.text());
+            return;
+        }
+        m_linhas.acrescenta(m_cursor);
+        // The clock is read every few rows: reading it costs about a row.
+        if (ms >= 0 && ++desdeOlhar == 64) {
+            desdeOlhar = 0;
+            if (relogio.elapsed() >= ms)
+                return;
+        }
+    }
+}
+
+// Rows read reach the views a few times a second: each insertion makes the
+// sorting proxy and the view walk their whole mapping.
+void TModeloGrade::publica()
+{
+    const int total = int(m_linhas.linhas());
+    if (total > m_qtdLinhas) {
+        beginInsertRows({}, m_qtdLinhas, total - 1);
+        m_qtdLinhas = total;
+        endInsertRows();
+    }
+    m_desdePublicacao.restart();
+    emit leituraAlterada();
+}
+
+void TModeloGrade::fatia()
+{
+    m_fatiaAgendada = false;
+    if (!m_lendo)
+        return;
+    const quint64 leitura = m_leitura;
+    QString falha;
+    try {
+        leLinhas(TempoFatiaMs);
+    } catch (const ErroVelto &e) {
+        falha = e.mensagem();
+    }
+    if (leitura != m_leitura)
+        return;
+    if (!m_lendo || m_desdePublicacao.elapsed() >= 250)
+        publica();
+    if (!falha.isEmpty())
+        emit leituraFalhou(falha);
+    if (m_lendo && !m_fatiaAgendada) {
+        m_fatiaAgendada = true;
+        QMetaObject::invokeMethod(this, &TModeloGrade::fatia, Qt::QueuedConnection);
+    }
+}
+
+void TModeloGrade::concluiLeitura()
+{
+    if (!m_lendo)
+        return;
+    QString falha;
+    try {
+        leLinhas(-1);
+    } catch (const ErroVelto &e) {
+        falha = e.mensagem();
+    }
+    publica();
+    if (!falha.isEmpty())
+        emit leituraFalhou(falha);
+}
+
+void TModeloGrade::cancelaLeitura()
+{
+    if (!m_lendo)
+        return;
+    encerraLeitura();
+    m_interrompida = true;
+    publica();
+}
+
+void TModeloGrade::encerraLeitura()
+{
+    const bool lia = m_lendo;
+    m_lendo = false;
+    if (m_cursor.isActive())
+        m_cursor.finish();
+    m_cursor = QSqlQuery();
+    if (lia && DM())
+        DM()->removeLeitura(this);
+}
+
+// The blocks of a large result go back to the system when it is replaced
+// or the list closes (the allocator would otherwise keep the pages).
+void TModeloGrade::liberaMemoria()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void TModeloGrade::limpa()
 {
+    encerraLeitura();
     beginResetModel();
     m_campos.clear();
-    m_valores.clear();
+    m_linhas.limpa(0);
+    for (LinhaLida &l : m_lidas)
+        l = {};
     m_qtdLinhas = 0;
     m_colunas.clear();
     endResetModel();
+    liberaMemoria();
 }
 
-const QVariant &TModeloGrade::celula(int linha, int campo) const
+const QVector<QVariant> &TModeloGrade::linhaLida(int linha) const
 {
-    QVariant &v = m_valores[qsizetype(linha) * m_campos.size() + campo];
-    if (v.typeId() == QMetaType::QString) {
-        QVariant normal = TConsulta::normaliza(v);
-        if (normal.typeId() != QMetaType::QString)
-            v = std::move(normal);
-    }
-    return v;
+    for (const LinhaLida &l : m_lidas)
+        if (l.linha == linha)
+            return l.valores;
+    LinhaLida &l = m_lidas[m_proximaLida];
+    m_proximaLida = (m_proximaLida + 1) % int(std::size(m_lidas));
+    m_linhas.linha(linha, l.valores);
+    for (QVariant &v : l.valores)
+        if (v.typeId() == QMetaType::QString) {
+            QVariant normal = TConsulta::normaliza(v);
+            if (normal.typeId() != QMetaType::QString)
+                v = std::move(normal);
+        }
+    l.linha = linha;
+    return l.valores;
+}
+
+QVariant TModeloGrade::celula(int linha, int campo) const
+{
+    return linhaLida(linha).at(campo);
 }
 
 void TModeloGrade::limpaColunas()
@@ -189,8 +350,10 @@ QVariant TModeloGrade::data(const QModelIndex &indice, int papel) const
 {
     if (!indice.isValid() || indice.row() >= m_qtdLinhas || indice.column() >= columnCount())
         return {};
+    if (papel != Qt::DisplayRole && papel != PapelValor && papel != Qt::TextAlignmentRole)
+        return {};
     const Coluna c = coluna(indice.column());
-    const QVariant &v = celula(indice.row(), c.campo);
+    const QVariant &v = linhaLida(indice.row()).at(c.campo);
     switch (papel) {
     case Qt::DisplayRole:
         return formata(v, c.formato);
@@ -306,6 +469,14 @@ TGradeDados::TGradeDados(QWidget *pai) : QTableView(pai), m_modelo(new TModeloGr
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { aplicaLarguras(); });
+    // A reading that fails part-way keeps the rows read and says why.
+    connect(
+        m_modelo, &TModeloGrade::leituraFalhou, this,
+        [](const QString &mensagem) {
+            if (SessaoAtual())
+                Sessao().MSG_OK(mensagem, true);
+        },
+        Qt::QueuedConnection);
     connect(m_modelo, &QAbstractItemModel::columnsInserted, this, [this] { aplicaLarguras(); });
 }
 

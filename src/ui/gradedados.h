@@ -1,7 +1,11 @@
 #pragma once
 #include "data/geral.h"
 
+#include "data/linhascompactas.h"
+
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
@@ -10,10 +14,14 @@
 class QSortFilterProxyModel;
 class TConsulta;
 
-// The rows of one query, read whole as the driver gives them; a value is
-// normalised (TConsulta::normaliza) the first time it is used, so a list pays
-// only for the cells shown, sorted or asked for. Holds the columns a window
-// chose to show. Without chosen columns every field shows,
+// The rows of one query, held compactly (TLinhasCompactas) as the driver
+// gives them; a row is unpacked and its values normalised
+// (TConsulta::normaliza) when it is shown, sorted or asked for, so a list
+// pays only for the cells used and a result of millions of rows stays in a
+// bounded amount of memory. The first rows are read at once; the rest of a
+// long result is read in slices from the event loop (the window keeps
+// answering, rows appear as they arrive), and can be stopped. Holds the
+// columns a window chose to show. Without chosen columns every field shows,
 // titled by its name; once AdicionaColuna is called only the added columns
 // show, in the order added.
 class TModeloGrade : public QAbstractTableModel {
@@ -30,10 +38,28 @@ public:
     };
 
     using QAbstractTableModel::QAbstractTableModel;
+    ~TModeloGrade() override;
 
+    // Takes the open result of `consulta` (which may be run again afterwards
+    // for another result): rows for about TempoPrimeiraLeituraMs are read
+    // now, the rest later (lendo()).
     void carrega(TConsulta &consulta);
     void limpa();
     void limpaColunas();
+
+    // A long result still being read.
+    bool lendo() const { return m_lendo; }
+    // Stops reading: the rows read stay, interrompida() tells the list is partial.
+    void cancelaLeitura();
+    bool interrompida() const { return m_interrompida; }
+    // Reads the rest now (callers that need every row, or the connection).
+    void concluiLeitura();
+    // Bytes held for the rows.
+    qsizetype bytes() const { return m_linhas.bytes(); }
+
+    static constexpr int TempoPrimeiraLeituraMs = 40;
+    // Longest a slice of the reading keeps the event loop waiting.
+    static constexpr int TempoFatiaMs = 25;
     // Column changes between iniciaLote() and terminaLote() reach the views
     // as one reset (a window choosing its columns one by one).
     void iniciaLote();
@@ -54,16 +80,40 @@ public:
     // The text a cell shows in a format (pt_BR, independent of the machine).
     static QString formata(const QVariant &valor, TFormatoColunaDbGrid formato);
 
+signals:
+    // Rows arrived or the reading ended (stopped, failed or complete).
+    void leituraAlterada();
+    // The reading failed part-way: the rows read stay, the message says why.
+    void leituraFalhou(const QString &mensagem);
+
 private:
     Coluna coluna(int c) const;
-    const QVariant &celula(int linha, int campo) const;
+    QVariant celula(int linha, int campo) const;
+    const QVector<QVariant> &linhaLida(int linha) const;
+    // Reads rows for up to `ms` milliseconds (all of them when ms < 0).
+    void leLinhas(int ms);
+    void publica();
+    void fatia();
+    void encerraLeitura();
+    void liberaMemoria();
 
     QStringList m_campos;
-    int m_qtdLinhas = 0;
-    // Row after row, m_campos.size() values each; normalised in place when read.
-    mutable QVector<QVariant> m_valores;
+    int m_qtdLinhas = 0; // rows the views know of
+    TLinhasCompactas m_linhas;
+    // Rows unpacked lately (the view paints row by row, a sort compares two).
+    struct LinhaLida {
+        int linha = -1;
+        QVector<QVariant> valores;
+    };
+    mutable LinhaLida m_lidas[4];
+    mutable int m_proximaLida = 0;
     QVector<Coluna> m_colunas;
     bool m_emLote = false, m_resetAberto = false;
+
+    QSqlQuery m_cursor;
+    bool m_lendo = false, m_interrompida = false, m_fatiaAgendada = false;
+    QElapsedTimer m_desdePublicacao;
+    quint64 m_leitura = 0; // which result the scheduled slice belongs to
 };
 
 // The list grid of the record forms: a sortable table over TModeloGrade with
@@ -74,8 +124,12 @@ class TGradeDados : public QTableView, public IGradeDados {
 public:
     explicit TGradeDados(QWidget *pai = nullptr);
 
-    // Reads every row of the query and selects the first one.
+    // Reads the rows of the query (a long result goes on being read after
+    // this returns, see TModeloGrade) and selects the first one.
     void carrega(TConsulta &consulta);
+    bool lendo() const { return m_modelo->lendo(); }
+    void cancelaLeitura() { m_modelo->cancelaLeitura(); }
+    void concluiLeitura() { m_modelo->concluiLeitura(); }
     void limpa();
     // Back to all fields, each under its own name (before the window sets columns).
     void limpaColunas();

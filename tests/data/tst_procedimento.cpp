@@ -440,11 +440,11 @@ private slots:
         QTest::newRow("FreeTDS, instância e porta")
             << "FreeTDS" << "srvbd01\\corporativo,1433"
             << "DRIVER={FreeTDS};SERVER={srvbd01,1433};DATABASE={doRozerozovoz};APP={Velto};UID={conta};"
-               "PWD={a;b}}c};ClientCharset=UTF-8";
+               "PWD={a;b}}c};ClientCharset=UTF-8;TDS_Version=7.4";
         QTest::newRow("FreeTDS, só instância")
             << "FreeTDS" << "srvbd01\\corporativo"
             << "DRIVER={FreeTDS};SERVER={srvbd01\\corporativo};DATABASE={doRozerozovoz};APP={Velto};UID={conta};"
-               "PWD={a;b}}c};ClientCharset=UTF-8";
+               "PWD={a;b}}c};ClientCharset=UTF-8;TDS_Version=7.4";
         QTest::newRow("driver do fabricante")
             << "ODBC Driver 18 for SQL Server" << "srvbd01\\corporativo,1433"
             << "DRIVER={ODBC Driver 18 for SQL Server};SERVER={srvbd01\\corporativo,1433};DATABASE={doRozerozovoz};"

@@ -1,7 +1,15 @@
 #include "ambiente.h"
 
 #include "data/consulta.h"
+#include "data/dm.h"
+#include "data/linhascompactas.h"
+#include "ui/cadsp.h"
 #include "ui/gradedados.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -15,6 +23,33 @@ QStringList coluna(const TGradeDados &g, int c)
         l << g.model()->index(r, c).data().toString();
     return l;
 }
+// Rows 1..n of a recursive query, shaped as a register's list: a key, a name
+// unique per row, names and dates that repeat, a null, a name shown twice.
+QString linhasGeradas(int n)
+{
+    return QStringLiteral(
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+               "SELECT i AS id, 'ATIVIDADE ' || i || ' DO OBJETIVO ' || (i % 977) AS nome, "
+               "'PLANO ' || (i % 50) AS plano, CASE WHEN i % 3 = 0 THEN NULL ELSE 'Em Andamento' END AS status, "
+               "'2026-0' || (1 + i % 9) || '-1' || (i % 10) || ' 00:00:00.000' AS inicio, "
+               "'2026-01-01 08:' || (10 + i % 50) || ':' || (10 + i % 49) || '.' || (100 + i % 900) AS registro, "
+               "'ATIVIDADE ' || i || ' DO OBJETIVO ' || (i % 977) AS [Atividade] FROM n")
+        .arg(n);
+}
+
+// A register whose list is the generated rows, searched by "Localiza".
+class TCadLongo : public TfrmCad_SP {
+public:
+    int linhas = 0;
+    using TfrmCad_SP::TfrmCad_SP;
+    using TfrmCad_SP::btnCancelaLeitura;
+    using TfrmCad_SP::dbg;
+    using TfrmCad_SP::EdtTextoLocaliza;
+    using TfrmCad_SP::lblQtdResultado;
+
+protected:
+    void MontaQry(bool) override { QRY.sql(linhasGeradas(Localizando() ? linhas : 10)); }
+};
 } // namespace
 
 class TstGrade : public QObject {
@@ -80,6 +115,165 @@ private slots:
         QCOMPARE(coluna(g, 3), QStringList{QStringLiteral("Sim")});
         QCOMPARE(g.valor(QStringLiteral("id")).toInt(), 1); // hidden fields stay readable
         QCOMPARE(g.valor(QStringLiteral("quando")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    }
+
+    // Every kind of value a driver gives comes back as it went in, with its
+    // type; texts past the per-column table of repeated texts too.
+    void linhasCompactasDevolvemOsValores()
+    {
+        const QVector<QVariant> amostras[] = {
+            {QVariant(qlonglong(0)), QVariant(QStringLiteral("Ação")), QVariant(QStringLiteral("2024-03-05 14:30:15.123")),
+             QVariant(QMetaType(QMetaType::QString)), QVariant(1.5), QVariant(true)},
+            {QVariant(qlonglong(-9000000000LL)), QVariant(QStringLiteral("Ação")), QVariant(QStringLiteral("2024-03-05")),
+             QVariant(QMetaType(QMetaType::LongLong)), QVariant(-0.25), QVariant(false)},
+            {QVariant(int(-7)), QVariant(QString()), QVariant(QStringLiteral("2024-13-45 99:99:99.999")), QVariant(),
+             QVariant(QDateTime(QDate(2024, 3, 31), QTime(2, 30, 0, 5))), QVariant(QByteArray("\0\1\xff", 3))},
+            {QVariant(qlonglong(std::numeric_limits<qint64>::max())), QVariant(QStringLiteral("x\ny")),
+             QVariant(QStringLiteral("0001-01-01 00:00:00.000")), QVariant(QDate(2026, 12, 13)), QVariant(QTime(23, 59, 59, 999)),
+             QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")})},
+            // a text equal to an earlier column of the row
+            {QVariant(qlonglong(5)), QVariant(QStringLiteral("mesmo")), QVariant(QStringLiteral("mesmo")), QVariant(QStringLiteral("")),
+             QVariant(QStringLiteral("")), QVariant(QString(300, u'z'))},
+        };
+        TLinhasCompactas linhas(6);
+        for (const auto &a : amostras)
+            linhas.acrescenta(a);
+        // Many distinct texts in a column: the table stops growing, texts stay right.
+        for (int i = 0; i < 20000; ++i)
+            linhas.acrescenta({QVariant(qlonglong(i)), QVariant(QStringLiteral("nome %1").arg(i)),
+                               QVariant(QStringLiteral("2026-01-%1 10:00:00.000").arg(1 + i % 28, 2, 10, QLatin1Char('0'))),
+                               QVariant(), QVariant(), QVariant()});
+        QCOMPARE(linhas.linhas(), qsizetype(std::size(amostras)) + 20000);
+        for (int r = 0; r < int(std::size(amostras)); ++r) {
+            QVector<QVariant> lidos;
+            linhas.linha(r, lidos);
+            for (int c = 0; c < 6; ++c) {
+                const QVariant &esperado = amostras[r].at(c);
+                QCOMPARE(lidos.at(c).typeId(), esperado.typeId());
+                QCOMPARE(lidos.at(c).isNull(), esperado.isNull());
+                QCOMPARE(lidos.at(c), esperado);
+                QCOMPARE(linhas.valor(r, c), esperado);
+            }
+        }
+        for (int i : {0, 8191, 8192, 8193, 19999}) {
+            const qsizetype r = qsizetype(std::size(amostras)) + i;
+            QCOMPARE(linhas.valor(r, 0), QVariant(qlonglong(i)));
+            QCOMPARE(linhas.valor(r, 1).toString(), QStringLiteral("nome %1").arg(i));
+            QCOMPARE(linhas.valor(r, 2).toString(),
+                     QStringLiteral("2026-01-%1 10:00:00.000").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+        }
+        QVERIFY(!linhas.valor(-1, 0).isValid());
+        QVERIFY(!linhas.valor(linhas.linhas(), 0).isValid());
+        QVERIFY(!linhas.valor(0, 6).isValid());
+    }
+
+    // A long result: the first rows at once, the rest from the event loop,
+    // in a few bytes a row; stopping keeps what was read; the connection
+    // closing stops it; the embedded engine runs other statements meanwhile.
+    void leituraLonga()
+    {
+        TAmbienteTeste amb({.demo = false});
+        const int total = 300000;
+        TConsulta q(linhasGeradas(total));
+        q.abre();
+        TGradeDados g;
+        g.resize(500, 300);
+        g.show();
+        g.carrega(q);
+        QVERIFY(g.lendo());
+        QVERIFY(g.linhas() > 0 && g.linhas() < total);
+        QCOMPARE(g.valor(QStringLiteral("id")).toInt(), 1); // the first row is current already
+        {
+            TConsulta outra(QStringLiteral("SELECT COUNT(*) FROM vltStatusAtividade"));
+            outra.abre();
+            QVERIFY(outra.proximo());
+        }
+        // the text used for the list can run again for another result meanwhile
+        q.abre();
+        QVERIFY(q.proximo());
+        QCOMPARE(q.valor(QStringLiteral("id")).toInt(), 1);
+        q.fecha();
+        QTRY_VERIFY_WITH_TIMEOUT(!g.lendo(), 60000);
+        QCOMPARE(g.linhas(), total);
+        QVERIFY(!g.modelo()->interrompida());
+        const TModeloGrade &m = *g.modelo();
+        QCOMPARE(m.valor(total - 1, QStringLiteral("nome")).toString(),
+                 QStringLiteral("ATIVIDADE %1 DO OBJETIVO %2").arg(total).arg(total % 977));
+        QCOMPARE(m.valor(total - 1, QStringLiteral("Atividade")), m.valor(total - 1, QStringLiteral("nome")));
+        QCOMPARE(m.valor(2, QStringLiteral("status")).isNull(), true);
+        QCOMPARE(m.valor(4, QStringLiteral("inicio")).toDateTime(), QDateTime(QDate(2026, 6, 15), QTime(0, 0)));
+        QCOMPARE(m.valor(4, QStringLiteral("registro")).toDateTime(), QDateTime(QDate(2026, 1, 1), QTime(8, 15, 15, 105)));
+        // seven values a row, a name of ~30 characters among them
+        QVERIFY2(m.bytes() / total < 64, qPrintable(QString::number(m.bytes() / total)));
+
+        // stopped part-way: the rows read stay
+        TConsulta q2(linhasGeradas(total));
+        q2.abre();
+        g.carrega(q2);
+        QVERIFY(g.lendo());
+        g.cancelaLeitura();
+        QVERIFY(!g.lendo());
+        QVERIFY(g.modelo()->interrompida());
+        const int lidas = g.linhas();
+        QVERIFY(lidas > 0 && lidas < total);
+        QTest::qWait(50);
+        QCOMPARE(g.linhas(), lidas);
+
+        // read to the end on demand, and stopped by the connection closing
+        q2.abre();
+        g.carrega(q2);
+        g.concluiLeitura();
+        QVERIFY(!g.lendo());
+        QCOMPARE(g.linhas(), total);
+        q2.abre();
+        g.carrega(q2);
+        QVERIFY(g.lendo());
+        DM()->fecha();
+        QVERIFY(!g.lendo());
+        QVERIFY(g.modelo()->interrompida());
+    }
+
+    // In a register: the count grows while the rows arrive, "Cancelar" and
+    // Esc stop the reading (Esc does not close the window then), and the
+    // count says the list is partial.
+    void cadastroComListaLonga()
+    {
+        TAmbienteTeste amb({.demo = false});
+        TCadLongo frm;
+        frm.linhas = 300000;
+        frm.resize(700, 500);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        QCOMPARE(frm.dbg->linhas(), 10);
+        QVERIFY(frm.btnCancelaLeitura->isHidden());
+        frm.EdtTextoLocaliza->setText(QStringLiteral("a"));
+        QTest::keyClick(frm.EdtTextoLocaliza, Qt::Key_Return);
+        QVERIFY(frm.dbg->lendo());
+        QVERIFY(frm.btnCancelaLeitura->isVisible());
+        QVERIFY(frm.lblQtdResultado->text().startsWith(QStringLiteral("Qtd.: ")));
+        QVERIFY(frm.lblQtdResultado->text().endsWith(QStringLiteral("...")));
+        QTRY_VERIFY(frm.dbg->linhas() > 20000);
+        QTest::keyClick(frm.dbg, Qt::Key_Escape);
+        QVERIFY(!frm.dbg->lendo());
+        QVERIFY(frm.isVisible());
+        QVERIFY(frm.btnCancelaLeitura->isHidden());
+        QCOMPARE(frm.lblQtdResultado->text(),
+                 QStringLiteral("Qtd.: %1 (leitura interrompida)").arg(frm.dbg->linhas()));
+
+        frm.EdtTextoLocaliza->setText(QStringLiteral("b"));
+        QTest::keyClick(frm.EdtTextoLocaliza, Qt::Key_Return);
+        QVERIFY(frm.dbg->lendo());
+        frm.btnCancelaLeitura->click();
+        QVERIFY(!frm.dbg->lendo());
+
+        // read to the end: the final count
+        frm.linhas = 50000;
+        QTest::keyClick(frm.EdtTextoLocaliza, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!frm.dbg->lendo(), 30000);
+        QCOMPARE(frm.lblQtdResultado->text(), QStringLiteral("Qtd.: 50000"));
+        // Esc with nothing being read closes the window as before
+        QTest::keyClick(frm.dbg, Qt::Key_Escape);
+        QTRY_VERIFY(!frm.isVisible());
     }
 
     void ordenaSelecionaENavega()
