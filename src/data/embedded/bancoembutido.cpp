@@ -386,6 +386,14 @@ const QList<TBancoAnexado> &BancosAnexados()
     return l;
 }
 
+void iniciaTransacao(const QSqlDatabase &db)
+{
+    sqlite3 *h = handle(db);
+    if (!h)
+        throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."));
+    exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
 void executaScript(const QSqlDatabase &db, const QString &script)
 {
     sqlite3 *h = handle(db);
@@ -864,8 +872,21 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p)
         throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."));
 
     p.defineValor(QStringLiteral("Retorno"), QVariant());
-    // Every call is atomic, inside or outside an open transaction.
-    exec(h, QStringLiteral("SAVEPOINT velto_sp"));
+    // Every call is atomic, inside or outside an open transaction. Outside
+    // one, the call is a transaction of its own that takes the write lock
+    // first (see iniciaTransacao): a body that reads before it writes then
+    // waits for another program's write instead of failing at once.
+    const bool propria = sqlite3_get_autocommit(h) != 0;
+    if (propria)
+        exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+    const char *desfaz = propria ? "ROLLBACK" : "ROLLBACK TO velto_sp; RELEASE velto_sp";
+    try {
+        exec(h, QStringLiteral("SAVEPOINT velto_sp"));
+    } catch (...) {
+        if (propria)
+            sqlite3_exec(h, desfaz, nullptr, nullptr, nullptr);
+        throw;
+    }
     try {
         const auto corpo = corpos.constFind(p.nomeSimples().toLower());
         if (corpo != corpos.constEnd())
@@ -873,10 +894,12 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p)
         else
             executaGenerico(h, p);
         exec(h, QStringLiteral("RELEASE velto_sp"));
+        if (propria)
+            exec(h, QStringLiteral("COMMIT"));
         if (p.valor(QStringLiteral("Retorno")).isNull())
             p.defineValor(QStringLiteral("Retorno"), 1);
     } catch (const Rejeicao &r) {
-        sqlite3_exec(h, "ROLLBACK TO velto_sp; RELEASE velto_sp", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, desfaz, nullptr, nullptr, nullptr);
         p.defineValor(QStringLiteral("Retorno"), -1);
         TRecusa recusa = r.semLinha
             ? TRecusa(TRecusa::Tipo::Excluido)
@@ -885,7 +908,7 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p)
             recusa = TRecusa(TRecusa::Tipo::Outra, {TRecusa::TabelaDoProcedimento(p.nome())});
         p.defineMensagemRejeicao(recusa.mensagem());
     } catch (...) {
-        sqlite3_exec(h, "ROLLBACK TO velto_sp; RELEASE velto_sp", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, desfaz, nullptr, nullptr, nullptr);
         throw;
     }
 }
