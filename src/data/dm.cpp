@@ -271,7 +271,12 @@ void TDMPai::iniciaTransacao()
     liberaConexao();
     if (m_emTransacao)
         throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
-    if (!banco().transaction())
+    // Embedded: the write lock is taken at the start, so a second program's
+    // writer waits for it (esperaBloqueioMs) rather than failing at its first
+    // write after a read; the driver's COMMIT and ROLLBACK end it as usual.
+    if (m_dialeto.embutido())
+        TBancoEmbutido::iniciaTransacao(banco());
+    else if (!banco().transaction())
         throw ErroBanco(textoErro(banco().lastError()));
     m_emTransacao = true;
 }

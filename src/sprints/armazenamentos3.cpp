@@ -32,6 +32,14 @@ TConfigS3 TConfigS3::DaInstalacao()
         c.estiloCaminho = 1;
     else if (estilo == u"0")
         c.estiloCaminho = 0;
+    auto segundos = [&](const char *chave, int &destino) {
+        bool ok = false;
+        const int n = ini.valor(s, QString::fromLatin1(chave)).trimmed().toInt(&ok);
+        if (ok && n > 0)
+            destino = n;
+    };
+    segundos("TempoConexao", c.tempoConexao);
+    segundos("TempoSemResposta", c.tempoSemResposta);
     return c;
 }
 
@@ -124,6 +132,11 @@ void leErroXml(const QByteArray &corpo, QString &codigo, QString &mensagem)
     }
 }
 
+QString segundos(int n)
+{
+    return n == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(n);
+}
+
 } // namespace
 
 // What the worker thread owns while a request runs: it never touches the
@@ -133,11 +146,15 @@ struct TClienteS3::Estado {
     QList<QByteArray> cabecalhos;
     QString arquivoDestino;
     bool semCorpo = false;
-    long tempoConexao = 15, tempoInatividade = 60;
+    long tempoConexao = TConfigS3::TempoPadrao, tempoSemResposta = TConfigS3::TempoPadrao;
     std::shared_ptr<std::atomic<bool>> cancelar;
+    // The multi handle while the request runs: acorda() breaks its wait.
+    std::mutex trava;
+    CURLM *multi = nullptr;
 
     // results
     CURLcode codigo = CURLE_OK;
+    bool conectou = false;
     QByteArray erroCurl;
     long status = 0;
     QByteArray resposta; // the body of an answer not written to a file (kept up to 64 KiB)
@@ -168,6 +185,59 @@ struct TClienteS3::Estado {
     static int progride(void *p, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
         return static_cast<Estado *>(p)->cancelar->load() ? 1 : 0;
+    }
+
+    // From any thread: the worker looks at the cancel flag now.
+    void acorda()
+    {
+        const std::lock_guard<std::mutex> g(trava);
+        if (multi)
+            curl_multi_wakeup(multi);
+    }
+
+    // The transfer on a multi handle, so that a cancel wakes its wait at once
+    // (curl_easy_perform would notice only at its next progress call).
+    CURLcode realiza()
+    {
+        CURLM *m = curl_multi_init();
+        if (!m)
+            return CURLE_FAILED_INIT;
+        {
+            const std::lock_guard<std::mutex> g(trava);
+            multi = m;
+        }
+        CURLcode r = CURLE_OK;
+        curl_multi_add_handle(m, curl);
+        for (;;) {
+            int ativos = 0;
+            CURLMcode mc = curl_multi_perform(m, &ativos);
+            if (mc == CURLM_OK && ativos == 0) {
+                int n = 0;
+                while (CURLMsg *msg = curl_multi_info_read(m, &n))
+                    if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+                        r = msg->data.result;
+                break;
+            }
+            if (mc == CURLM_OK && cancelar->load()) {
+                r = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            // libcurl's own timers (connect, low speed) shorten the wait.
+            if (mc == CURLM_OK)
+                mc = curl_multi_poll(m, nullptr, 0, 1000, nullptr);
+            if (mc != CURLM_OK) {
+                r = CURLE_FAILED_INIT;
+                erroCurl = QByteArray(curl_multi_strerror(mc));
+                break;
+            }
+        }
+        curl_multi_remove_handle(m, curl);
+        {
+            const std::lock_guard<std::mutex> g(trava);
+            multi = nullptr;
+        }
+        curl_multi_cleanup(m);
+        return r;
     }
 
     bool abreArquivo()
@@ -202,7 +272,7 @@ struct TClienteS3::Estado {
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, textoErro);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, tempoConexao);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, tempoInatividade);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, tempoSemResposta);
         curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_AWS_SIGV4);
         curl_easy_setopt(curl, CURLOPT_AWS_SIGV4, regiaoSigv4.constData());
         curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
@@ -224,9 +294,12 @@ struct TClienteS3::Estado {
             if (metodo != "GET")
                 curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, metodo.constData());
         }
-        codigo = curl_easy_perform(curl);
+        codigo = realiza();
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        erroCurl = QByteArray(textoErro);
+        curl_off_t conexao = 0;
+        conectou = curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &conexao) == CURLE_OK && conexao > 0;
+        if (erroCurl.isEmpty())
+            erroCurl = QByteArray(textoErro);
         if (erroCurl.isEmpty() && codigo != CURLE_OK)
             erroCurl = QByteArray(curl_easy_strerror(codigo));
         // The file is put in place only when the whole object arrived.
@@ -253,12 +326,14 @@ TClienteS3::TClienteS3(TConfigS3 config, QObject *parent)
 
 TClienteS3::~TClienteS3()
 {
-    m_cancelar->store(true);
+    cancela();
 }
 
 void TClienteS3::cancela()
 {
     m_cancelar->store(true);
+    if (m_estado)
+        m_estado->acorda();
 }
 
 QString TClienteS3::caminhoCodificado(const QString &chave)
@@ -310,11 +385,12 @@ TClienteS3::Resposta TClienteS3::executa(const Pedido &p, const QString &operaca
     e->cabecalhos << "x-amz-content-sha256: " + hashHex(p.corpo);
     e->arquivoDestino = p.arquivoDestino;
     e->semCorpo = p.semCorpo;
-    e->tempoConexao = tempoConexao;
-    e->tempoInatividade = tempoInatividade;
+    e->tempoConexao = qMax(1, m_config.tempoConexao);
+    e->tempoSemResposta = qMax(1, m_config.tempoSemResposta);
     e->cancelar = m_cancelar;
 
     m_ocupado = true;
+    m_estado = e;
     QEventLoop laco;
     QThread *t = QThread::create([e] { e->executa(); });
     connect(t, &QThread::finished, &laco, &QEventLoop::quit);
@@ -323,13 +399,23 @@ TClienteS3::Resposta TClienteS3::executa(const Pedido &p, const QString &operaca
         laco.exec();
     t->wait();
     delete t;
+    m_estado.reset();
     m_ocupado = false;
     // The secret is not kept beyond the request.
     e->senha.fill('\0');
 
-    const QString host = QUrl(m_config.endpointEfetivo()).host();
+    const QUrl endereco(m_config.endpointEfetivo());
+    const QString host = endereco.host();
     if (e->codigo == CURLE_ABORTED_BY_CALLBACK && e->cancelar->load())
         throw ErroS3(QStringLiteral("A transferência foi interrompida (%1).").arg(operacao), 0, {}, true);
+    if (e->codigo == CURLE_OPERATION_TIMEDOUT) {
+        const QString servidor = endereco.port() > 0 ? host + u':' + QString::number(endereco.port()) : host;
+        throw ErroS3::SemResposta(
+            (e->conectou ? QStringLiteral("O servidor de arquivos %1 não respondeu em %2 (%3). ")
+                         : QStringLiteral("O servidor de arquivos %1 não aceitou a conexão em %2 (%3). "))
+                .arg(servidor, segundos(int(e->conectou ? e->tempoSemResposta : e->tempoConexao)), operacao)
+            + QStringLiteral("Verifique a rede ou tente novamente mais tarde."));
+    }
     if (!e->erroArquivo.isEmpty())
         throw ErroS3(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                          .arg(QDir::toNativeSeparators(p.arquivoDestino), e->erroArquivo));
@@ -411,18 +497,20 @@ void TClienteS3::enviaArquivo(const QString &bucket, const QString &arquivoLocal
 
     // Listing and creating buckets are the account's privileges, which a
     // least-privilege account lacks: the PUT says whether the upload can go.
+    // Only the store's refusals (an HTTP status) are passed over: a server
+    // that did not answer would make each later request wait as long again.
     bool existe = false;
     try {
         existe = listaBuckets().contains(bucket);
     } catch (const ErroS3 &e) {
-        if (e.cancelada())
+        if (e.status() == 0)
             throw;
     }
     if (!existe) {
         try {
             criaBucket(bucket);
         } catch (const ErroS3 &e) {
-            if (e.cancelada())
+            if (e.status() == 0)
                 throw;
         }
     }

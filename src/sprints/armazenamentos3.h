@@ -20,6 +20,8 @@
 //   ChaveDeAcesso=<access key id>
 //   ChaveSecreta=<secret access key>
 //   EstiloCaminho=1|0                      (optional; see caminhoNoEstilo())
+//   TempoConexao=15                        (optional, seconds)
+//   TempoSemResposta=15                    (optional, seconds)
 //
 // An endpoint without a scheme is taken as https.
 struct TConfigS3 {
@@ -32,9 +34,14 @@ struct TConfigS3 {
     // -1: path style except for the vendor's hosts with a bucket name that
     // can be a host name.
     int estiloCaminho = -1;
+    // Seconds each request may take to connect (TLS included), and to go on
+    // without a byte moving either way, before it fails as unanswered.
+    int tempoConexao = TempoPadrao;
+    int tempoSemResposta = TempoPadrao;
 
     static constexpr const char *Secao = "ArmazenamentoS3";
     static constexpr const char *RegiaoPadrao = "us-east-2";
+    static constexpr int TempoPadrao = 15;
 
     // The installation's settings (Sessao().Instalacao()), defaults filled in.
     static TConfigS3 DaInstalacao();
@@ -50,21 +57,31 @@ struct TConfigS3 {
 };
 
 // A refusal of the store (status() is the HTTP status, codigo() S3's error
-// code such as "SignatureDoesNotMatch") or a failed transfer (status() 0).
+// code such as "SignatureDoesNotMatch") or a failed transfer (status() 0):
+// cancelada() when TClienteS3::cancela() stopped it, semResposta() when the
+// server let a time-out pass (TConfigS3::tempoConexao / tempoSemResposta).
 class ErroS3 : public ErroVelto {
 public:
     ErroS3(const QString &mensagem, int status = 0, const QString &codigo = {}, bool cancelada = false)
         : ErroVelto(mensagem), m_status(status), m_codigo(codigo), m_cancelada(cancelada)
     {
     }
+    static ErroS3 SemResposta(const QString &mensagem)
+    {
+        ErroS3 e(mensagem);
+        e.m_semResposta = true;
+        return e;
+    }
     int status() const { return m_status; }
     const QString &codigo() const { return m_codigo; }
     bool cancelada() const { return m_cancelada; }
+    bool semResposta() const { return m_semResposta; }
 
 private:
     int m_status;
     QString m_codigo;
     bool m_cancelada;
+    bool m_semResposta = false;
 };
 
 // A client of the S3 protocol on libcurl, every request signed by libcurl's
@@ -72,18 +89,15 @@ private:
 // x-amz-content-sha256. Calls are synchronous for the caller: the transfer
 // runs on a worker thread while the caller's thread runs a local event loop,
 // so the windows keep painting (callers guard against re-entry with their
-// own busy flags). cancela() stops the running transfer. Failures raise
-// ErroS3 with a plain message that never holds the account.
+// own busy flags). cancela() stops the running transfer at once. Each
+// request is bounded by the settings' time-outs (connecting; no byte moving).
+// Failures raise ErroS3 with a plain message that never holds the account.
 class TClienteS3 : public QObject {
     Q_OBJECT
 public:
     explicit TClienteS3(TConfigS3 config, QObject *parent = nullptr);
     ~TClienteS3() override;
     const TConfigS3 &config() const { return m_config; }
-
-    // Seconds to connect, and without a byte moving before a transfer fails.
-    int tempoConexao = 15;
-    int tempoInatividade = 60;
 
     QStringList listaBuckets();
     // Creates the bucket with private access (in the configured region).
@@ -101,11 +115,13 @@ public:
     // file; lists the buckets and creates `bucket` when it is not among
     // them (or when the list was refused); puts the content under `chave`.
     // An account that may not list or create buckets still uploads: those
-    // refusals are passed over and the PUT decides.
+    // refusals are passed over and the PUT decides. A transfer that failed
+    // (no answer, interrupted) is not passed over: it ends the upload.
     void enviaArquivo(const QString &bucket, const QString &arquivoLocal, const QString &chave);
 
-    // Stops the running transfer; every later call of this client fails as
-    // interrupted too (an action uses one client and ends with it).
+    // Stops the running transfer at once (the worker is woken, not polled);
+    // every later call of this client fails as interrupted too (an action
+    // uses one client and ends with it).
     void cancela();
     bool ocupado() const { return m_ocupado; }
 
@@ -136,5 +152,6 @@ private:
 
     TConfigS3 m_config;
     std::shared_ptr<std::atomic<bool>> m_cancelar;
+    std::shared_ptr<Estado> m_estado; // the request running, while it runs
     bool m_ocupado = false;
 };

@@ -33,6 +33,7 @@ public:
         botao->setText(Aguarde);
         for (QPushButton *b : {lista->btnAnexar, lista->btnDownload, lista->btnExcluir})
             b->setEnabled(false);
+        lista->btnCancelar->setEnabled(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         emit lista->processamentoAlterado(true);
     }
@@ -41,6 +42,7 @@ public:
         delete m_lista->m_s3;
         QApplication::restoreOverrideCursor();
         m_botao->setText(m_texto);
+        m_lista->btnCancelar->setEnabled(false);
         for (QPushButton *b : {m_lista->btnAnexar, m_lista->btnDownload, m_lista->btnExcluir})
             b->setEnabled(true);
         m_lista->m_emProcesso = false;
@@ -84,7 +86,15 @@ TListaAnexosProtocolo::TListaAnexosProtocolo(QWidget *parent) : QWidget(parent)
     btnAnexar->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     btnDownload->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnExcluir->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    for (QPushButton *b : {btnAnexar, btnDownload, btnExcluir}) {
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    btnCancelar->setToolTip(QStringLiteral("Interrompe a transferência em andamento (Esc)"));
+    // A window shortcut, live only while the button is enabled: Esc stops a
+    // transfer instead of closing the window, and otherwise does what it did.
+    btnCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
+    btnCancelar->setEnabled(false);
+    for (QPushButton *b : {btnAnexar, btnDownload, btnExcluir, btnCancelar}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(100);
     }
@@ -110,6 +120,7 @@ TListaAnexosProtocolo::TListaAnexosProtocolo(QWidget *parent) : QWidget(parent)
     botoes->addWidget(btnAnexar);
     botoes->addWidget(btnDownload);
     botoes->addWidget(btnExcluir);
+    botoes->addWidget(btnCancelar);
     botoes->addStretch();
     raiz->addLayout(botoes);
     raiz->addWidget(lvAnexos, 1);
@@ -129,6 +140,7 @@ TListaAnexosProtocolo::TListaAnexosProtocolo(QWidget *parent) : QWidget(parent)
         if (item && item->isSelected())
             TfrmSimples::protegido([this] { DownloadClick(); });
     });
+    connect(btnCancelar, &QPushButton::clicked, this, &TListaAnexosProtocolo::CancelarClick);
     connect(chkMarcarTodos, &QCheckBox::clicked, this, [this] { MarcarTodosClick(); });
 }
 
@@ -217,6 +229,12 @@ bool TListaAnexosProtocolo::podeFechar()
     return false;
 }
 
+void TListaAnexosProtocolo::CancelarClick()
+{
+    if (m_emProcesso && m_s3)
+        m_s3->cancela();
+}
+
 bool TListaAnexosProtocolo::listaVaziaOuNadaMarcado(const QString &semMarcados)
 {
     if (lvAnexos->topLevelItemCount() == 0) {
@@ -246,6 +264,7 @@ void TListaAnexosProtocolo::AnexarClick()
         TClienteS3 &s3 = *m_s3;
         const QString nomeBucket = bucket();
         bool falhou = false;
+        QString semResposta;
         try {
             for (const QString &arquivo : arquivos) {
                 // A name some row or object has already would replace that object.
@@ -255,8 +274,8 @@ void TListaAnexosProtocolo::AnexarClick()
                     try {
                         return s3.existeObjeto(nomeBucket, AnexosProtocolo::Chave(n));
                     } catch (const ErroS3 &e) {
-                        if (e.cancelada())
-                            throw;
+                        if (e.status() == 0)
+                            throw; // interrupted, or no answer: the action ends
                         return false; // an account that may not ask: the rows decide
                     }
                 });
@@ -280,10 +299,17 @@ void TListaAnexosProtocolo::AnexarClick()
                     throw;
                 }
             }
+        } catch (const ErroS3 &e) {
+            // Stopped by the user: nothing to tell.
+            falhou = !e.cancelada();
+            if (e.semResposta())
+                semResposta = e.mensagem();
         } catch (const ErroVelto &) {
             falhou = true;
         }
-        if (falhou)
+        if (!semResposta.isEmpty())
+            avisa(semResposta, true);
+        else if (falhou)
             avisa(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);
     }
     if (!m_fecharAoTerminar)
@@ -304,14 +330,15 @@ void TListaAnexosProtocolo::DownloadClick()
     {
         TOcupado ocupado(this, btnDownload);
         const QString nomeBucket = bucket();
-        porLinha(linhas, QStringLiteral("Baixando arquivo... Aguarde."), [&](const TAnexo &a) {
+        const bool cancelada = !porLinha(linhas, QStringLiteral("Baixando arquivo... Aguarde."), [&](const TAnexo &a) {
             // Only the file-name part of the stored name: it never leaves the chosen folder.
             const QString nomeLocal = AnexosProtocolo::NomeLocal(a.nmArquivo);
             if (nomeLocal.isEmpty())
                 throw ErroVelto(QStringLiteral("O nome do anexo \"%1\" não serve como nome de arquivo.").arg(a.nmArquivo));
             m_s3->baixaObjeto(nomeBucket, AnexosProtocolo::Chave(a.nmArquivo), QDir(pasta).filePath(nomeLocal));
         });
-        avisa(QStringLiteral("Operação concluída!"));
+        if (!cancelada)
+            avisa(QStringLiteral("Operação concluída!"));
     }
 }
 
@@ -338,7 +365,7 @@ void TListaAnexosProtocolo::ExcluirClick()
         MontaAnexos();
 }
 
-void TListaAnexosProtocolo::porLinha(const QList<QTreeWidgetItem *> &linhas, const QString &aguarde,
+bool TListaAnexosProtocolo::porLinha(const QList<QTreeWidgetItem *> &linhas, const QString &aguarde,
                                      const std::function<void(const TAnexo &)> &acao)
 {
     for (QTreeWidgetItem *linha : linhas) {
@@ -346,20 +373,25 @@ void TListaAnexosProtocolo::porLinha(const QList<QTreeWidgetItem *> &linhas, con
         const QString texto = linha->text(0);
         linha->setText(0, aguarde);
         lvAnexos->repaint();
-        bool interrompido = false;
+        bool cancelada = false, semResposta = false;
         try {
             acao(a);
         } catch (const ErroS3 &e) {
-            interrompido = e.cancelada();
-            if (!interrompido)
+            cancelada = e.cancelada();
+            semResposta = e.semResposta();
+            if (!cancelada)
                 avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
         } catch (const ErroVelto &e) {
             avisa(QStringLiteral("ERRO: ") + e.mensagem(), true);
         }
         linha->setText(0, texto);
-        if (interrompido)
+        if (cancelada)
+            return false;
+        // A server that let its time-out pass would make every row wait as long.
+        if (semResposta)
             break;
     }
+    return true;
 }
 
 void TListaAnexosProtocolo::MarcarTodosClick()

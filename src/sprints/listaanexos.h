@@ -27,10 +27,16 @@ class QTreeWidgetItem;
 // AnexarClick() for the attach action itself.
 //
 // While an action runs (emProcesso()) its button reads "Aguarde...", the
-// three buttons are disabled and the cursor is the hourglass; the host keeps
-// its window open meanwhile through podeFechar() (closing asks, and on yes
-// the transfer is interrupted and fechamentoPronto tells when the window may
-// go).
+// three buttons are disabled, "Cancelar" (and Esc) is enabled and the cursor
+// is the hourglass; the host keeps its window open meanwhile through
+// podeFechar() (closing asks, and on yes the transfer is interrupted and
+// fechamentoPronto tells when the window may go).
+//
+// "Cancelar" stops the action at once and says nothing: a file being
+// downloaded is not left behind, a row is recorded only for an object that
+// was stored, and a row goes only after its object went. Each request waits
+// for the store at most its time-outs (TConfigS3); a server that let one
+// pass ends the action with a message naming it.
 class TListaAnexosProtocolo : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +46,7 @@ public:
     QPushButton *btnAnexar = nullptr;
     QPushButton *btnDownload = nullptr;
     QPushButton *btnExcluir = nullptr;
+    QPushButton *btnCancelar = nullptr;
     QTreeWidget *lvAnexos = nullptr;
     QCheckBox *chkMarcarTodos = nullptr;
 
@@ -65,6 +72,8 @@ public slots:
     void DownloadClick();
     void ExcluirClick();
     void MarcarTodosClick();
+    // Stops the running action (nothing when none runs).
+    void CancelarClick();
 
 signals:
     void processamentoAlterado(bool emProcesso);
@@ -76,8 +85,9 @@ private:
     QTreeWidgetItem *adicionaLinha(const QString &nome, const QString &tamanho, const TAnexo &anexo);
     bool listaVaziaOuNadaMarcado(const QString &semMarcados);
     // Runs `acao` for each row with `aguarde` in its place: an error is told
-    // and the next row follows; a cancelled transfer stops the rest.
-    void porLinha(const QList<QTreeWidgetItem *> &linhas, const QString &aguarde,
+    // and the next row follows; a server that did not answer is told and
+    // stops the rest; a cancelled transfer stops the rest silently (false).
+    bool porLinha(const QList<QTreeWidgetItem *> &linhas, const QString &aguarde,
                   const std::function<void(const TAnexo &)> &acao);
     void avisa(const QString &texto, bool erro = false);
     QString bucket() const;

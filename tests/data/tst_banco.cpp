@@ -6,11 +6,15 @@
 #include "data/consulta.h"
 #include "data/embedded/bancoembutido.h"
 #include "data/erros.h"
+#include "data/procedimento.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -86,6 +90,53 @@ public:
 private:
     int m_socket = -1;
     quint16 m_porta = 0;
+    std::thread m_thread;
+};
+
+// Another instance writing on the same file, on a thread of its own (the
+// test's thread blocks while its connection waits for the lock): takes the
+// write lock with a write, holds it `ms` milliseconds, then commits.
+class TOutroEscritor {
+public:
+    TOutroEscritor(const QString &arquivo, int ms)
+    {
+        m_thread = std::thread([this, arquivo, ms]() {
+            const QString nome = QStringLiteral("outro-escritor");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+                db.setDatabaseName(arquivo);
+                if (db.open()) {
+                    QSqlQuery q(db);
+                    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                        && q.exec(QStringLiteral("UPDATE vltStatusAtividade SET nmStatusAtividade = nmStatusAtividade"))) {
+                        segurando = true;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                        q.exec(QStringLiteral("COMMIT"));
+                    }
+                    q.finish();
+                    db.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(nome);
+            terminou = true;
+        });
+    }
+    ~TOutroEscritor() { m_thread.join(); }
+    TOutroEscritor(const TOutroEscritor &) = delete;
+    TOutroEscritor &operator=(const TOutroEscritor &) = delete;
+
+    // Whether the lock was taken (waits for it).
+    bool segura()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!segurando && !terminou && t.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return segurando;
+    }
+    std::atomic<bool> segurando{false}, terminou{false};
+
+private:
     std::thread m_thread;
 };
 } // namespace
@@ -241,6 +292,78 @@ private slots:
         QVERIFY(!s.ConectaBD(erro));
         QVERIFY2(erro.contains(QStringLiteral("inválido")), qPrintable(erro));
         QVERIFY(!QFileInfo::exists(amb.pasta() + QStringLiteral("/fora.sqlite")));
+    }
+
+    // Two instances on one file: a write of this one while the other holds
+    // the write lock waits up to the configured time and is stored when the
+    // other finished meanwhile, or says "in use" after the wait (not at once),
+    // storing nothing. So it goes for a procedure on its own and for one in a
+    // transaction that read before it wrote.
+    void segundoEscritorEspera_data()
+    {
+        QTest::addColumn<bool>("transacao");
+        QTest::addColumn<int>("seguraMs");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("procedimento; o outro termina dentro do prazo") << false << 400 << true;
+        QTest::newRow("procedimento; o outro segura além do prazo") << false << 2500 << false;
+        QTest::newRow("transação que lê antes; o outro termina dentro do prazo") << true << 400 << true;
+        QTest::newRow("transação que lê antes; o outro segura além do prazo") << true << 2500 << false;
+    }
+    void segundoEscritorEspera()
+    {
+        QFETCH(bool, transacao);
+        QFETCH(int, seguraMs);
+        QFETCH(bool, grava);
+        constexpr int Espera = 1000;
+        TAmbienteTeste amb({.demo = false});
+        TGeral &s = amb.sessao();
+        TConfigConexao c = s.ConfigConexao();
+        c.esperaBloqueioMs = Espera;
+        QString erro;
+        QVERIFY2(amb.dm().conecta(c, &erro), qPrintable(erro));
+        const QString nome = QStringLiteral("Em revisão");
+        auto gravados = [&] {
+            return amb.valor(QStringLiteral("SELECT COUNT(*) FROM vltStatusAtividade WHERE nmStatusAtividade = :nome"),
+                             {{QStringLiteral("nome"), nome}})
+                .toInt();
+        };
+        QCOMPARE(gravados(), 0);
+
+        QString falha;
+        qint64 ms = 0;
+        {
+            TOutroEscritor outro(QDir(s.PastaTemporaria).absolutePath() + QStringLiteral("/doRozerozovoz.sqlite"), seguraMs);
+            QVERIFY(outro.segura());
+            QElapsedTimer t;
+            t.start();
+            try {
+                std::optional<TTransacao> tr;
+                if (transacao) {
+                    tr.emplace();
+                    TConsulta q(QStringLiteral("SELECT COUNT(*) FROM vltStatusAtividade"));
+                    q.abre();
+                    QVERIFY(q.proximo());
+                }
+                TProcedimento sp(QStringLiteral("SPIvltStatusAtividade"));
+                sp.param(QStringLiteral("idStatusAtividade"), QMetaType::Int, {}, TProcedimento::EntradaSaida);
+                sp.param(QStringLiteral("nmStatusAtividade"), nome);
+                sp.executaGravacao();
+                if (tr)
+                    tr->confirma();
+            } catch (const ErroBanco &e) {
+                falha = e.mensagem();
+            }
+            ms = t.elapsed();
+        }
+        if (grava) {
+            QVERIFY2(falha.isEmpty(), qPrintable(falha));
+            QVERIFY2(ms >= seguraMs - 100, qPrintable(QString::number(ms)));
+            QCOMPARE(gravados(), 1);
+        } else {
+            QCOMPARE(falha, QStringLiteral("O banco de dados está em uso por outro programa. Tente novamente em instantes."));
+            QVERIFY2(ms >= Espera - 100 && ms < seguraMs - 200, qPrintable(QString::number(ms)));
+            QCOMPARE(gravados(), 0);
+        }
     }
 
     // A corporate server that cannot be reached: the driver's message, no

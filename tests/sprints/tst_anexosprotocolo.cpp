@@ -5,9 +5,15 @@
 // objects; a refused row takes its object away again; a refused upload
 // stops the loop), downloading (only the name's file part, a failure that
 // says so and leaves nothing), deleting (the row goes only after the
-// object), and the messages of an empty list or of nothing ticked.
+// object), and the messages of an empty list or of nothing ticked. Against a
+// server that accepts and never answers: each action gives up after one
+// request's time-out with a message naming the server, and "Cancelar" (or
+// Esc) stops it at once without a word.
 #include "ambiente.h"
+#include "servidormudo.h"
 #include "servidors3.h"
+
+#include "data/geral.h"
 
 #include "sprints/anexosprotocolo.h"
 #include "sprints/armazenamentos3.h"
@@ -15,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
@@ -74,8 +81,18 @@ private slots:
     void listaVaziaENadaMarcado();
     void marcarTodos();
     void fecharDuranteOTransferenciaInterrompe();
+    void servidorMudoEncerraAAcaoComAviso_data();
+    void servidorMudoEncerraAAcaoComAviso();
+    void cancelarParaNaHora_data();
+    void cancelarParaNaHora();
 
 private:
+    // Points the installation's store at `mudo`; `tempoSemResposta` > 0 shortens that time-out.
+    void apontaPara(const TServidorMudo &mudo, int tempoSemResposta = 0);
+    // Two attachments of protocol 1 (rows only), listed and ticked.
+    void doisAnexosMarcados();
+    // Clicks the button of `acao` ("Anexar", "Download", "Excluir") with its dialogs answered.
+    void executa(const QString &acao, const QString &pasta);
     QString local(const QString &relativo, const QByteArray &conteudo);
     int anexo(int idProtocolo, const QString &nmArquivo, const QString &dsTamanho = QStringLiteral("1 bytes"));
     void poeObjeto(const QString &nmArquivo, const QByteArray &conteudo);
@@ -525,6 +542,141 @@ void TstAnexosProtocolo::fecharDuranteOTransferenciaInterrompe()
     QCOMPARE(arquivos(pasta.path()), QStringList());
     QCOMPARE(m_lista->btnDownload->text(), QStringLiteral("Download"));
     QVERIFY(!m_lista->emProcesso());
+}
+
+// ------------------------------------------------------- a silent server
+
+void TstAnexosProtocolo::apontaPara(const TServidorMudo &mudo, int tempoSemResposta)
+{
+    TArquivoIni ini = m_amb->sessao().Instalacao();
+    const QString secao = QString::fromLatin1(TConfigS3::Secao);
+    ini.defineValor(secao, QStringLiteral("Endpoint"), mudo.endpoint());
+    if (tempoSemResposta > 0)
+        ini.defineValor(secao, QStringLiteral("TempoSemResposta"), QString::number(tempoSemResposta));
+    QVERIFY(ini.grava());
+}
+
+void TstAnexosProtocolo::doisAnexosMarcados()
+{
+    anexo(1, QStringLiteral("240101000000-a.txt"));
+    anexo(1, QStringLiteral("240101000000-b.txt"));
+    m_lista->defineProtocolo(1);
+    m_lista->MontaAnexos();
+    m_lista->chkMarcarTodos->click();
+}
+
+void TstAnexosProtocolo::executa(const QString &acao, const QString &pasta)
+{
+    if (acao == u"Anexar") {
+        m_amb->servicos().listasAbrir.enqueue({local(QStringLiteral("c.txt"), "c"), local(QStringLiteral("d.txt"), "d")});
+        QTest::mouseClick(m_lista->btnAnexar, Qt::LeftButton);
+    } else if (acao == u"Download") {
+        m_amb->servicos().pastas.enqueue(pasta);
+        QTest::mouseClick(m_lista->btnDownload, Qt::LeftButton);
+    } else {
+        m_amb->servicos().respostas.enqueue(IServicos::mrYes);
+        QTest::mouseClick(m_lista->btnExcluir, Qt::LeftButton);
+    }
+}
+
+void TstAnexosProtocolo::servidorMudoEncerraAAcaoComAviso_data()
+{
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<QStringList>("textos"); // "%aviso" stands for the time-out's message
+    const QString aviso = QStringLiteral("%aviso");
+    QTest::newRow("Anexar") << "Anexar" << "a consulta do arquivo" << QStringList{aviso};
+    QTest::newRow("Download") << "Download" << "o download do arquivo"
+                              << QStringList{u"ERRO: "_qs + aviso, QStringLiteral("Operação concluída!")};
+    QTest::newRow("Excluir") << "Excluir" << "a exclusão do arquivo"
+                             << QStringList{QStringLiteral("Deseja realmente excluir os anexos selecionados?"),
+                                            u"ERRO: "_qs + aviso};
+}
+
+// One request waits its time-out (1 s here) and the action ends: not one
+// wait per request of an upload, nor one per ticked row; the message names
+// the server; nothing is attached, deleted or downloaded.
+void TstAnexosProtocolo::servidorMudoEncerraAAcaoComAviso()
+{
+    QFETCH(QString, acao);
+    QFETCH(QString, operacao);
+    QFETCH(QStringList, textos);
+    TServidorMudo mudo;
+    QVERIFY(mudo.ativo());
+    apontaPara(mudo, 1);
+    doisAnexosMarcados();
+    QTemporaryDir pasta;
+
+    QElapsedTimer t;
+    t.start();
+    executa(acao, pasta.path());
+    const qint64 ms = t.elapsed();
+
+    const QString aviso = QStringLiteral("O servidor de arquivos 127.0.0.1:%1 não respondeu em 1 segundo (%2). "
+                                         "Verifique a rede ou tente novamente mais tarde.")
+                              .arg(mudo.porta())
+                              .arg(operacao);
+    textos.replaceInStrings(QStringLiteral("%aviso"), aviso);
+    QCOMPARE(m_amb->servicos().textos(), textos);
+    QVERIFY2(ms >= 900 && ms < 3500, qPrintable(QString::number(ms)));
+    QCOMPARE(mudo.conexoes(), 1);
+    QCOMPARE(linhas(m_lista->lvAnexos), QStringList({QStringLiteral("a.txt|1 bytes"), QStringLiteral("b.txt|1 bytes")}));
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM proArquivoProtocolo")).toInt(), 2);
+    QCOMPARE(arquivos(pasta.path()), QStringList());
+    QVERIFY(!m_lista->emProcesso());
+    QVERIFY(!m_lista->btnCancelar->isEnabled());
+}
+
+void TstAnexosProtocolo::cancelarParaNaHora_data()
+{
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("Anexar, botão") << "Anexar" << false;
+    QTest::newRow("Download, botão") << "Download" << false;
+    QTest::newRow("Excluir, botão") << "Excluir" << false;
+    QTest::newRow("Download, Esc") << "Download" << true;
+}
+
+// With the usual time-outs a silent server would hold the action for
+// seconds: "Cancelar", enabled only meanwhile, or Esc ends it at once, says
+// nothing, and leaves the rows, the files and the list as they were.
+void TstAnexosProtocolo::cancelarParaNaHora()
+{
+    QFETCH(QString, acao);
+    QFETCH(bool, esc);
+    TServidorMudo mudo;
+    QVERIFY(mudo.ativo());
+    apontaPara(mudo);
+    doisAnexosMarcados();
+    m_lista->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_lista.get()));
+    QVERIFY(!m_lista->btnCancelar->isEnabled());
+    QTemporaryDir pasta;
+
+    bool habilitado = false;
+    QElapsedTimer t;
+    QTimer::singleShot(200, m_lista.get(), [&] {
+        habilitado = m_lista->btnCancelar->isEnabled();
+        t.start();
+        if (esc)
+            QTest::keyClick(m_lista->lvAnexos, Qt::Key_Escape);
+        else
+            QTest::mouseClick(m_lista->btnCancelar, Qt::LeftButton);
+    });
+    executa(acao, pasta.path());
+    const qint64 ms = t.isValid() ? t.elapsed() : -1;
+
+    QVERIFY(habilitado);
+    QVERIFY2(ms >= 0 && ms < 500, qPrintable(QString::number(ms)));
+    const QStringList pergunta{QStringLiteral("Deseja realmente excluir os anexos selecionados?")};
+    QCOMPARE(m_amb->servicos().textos(), acao == u"Excluir" ? pergunta : QStringList());
+    QCOMPARE(mudo.conexoes(), 1);
+    QCOMPARE(linhas(m_lista->lvAnexos), QStringList({QStringLiteral("a.txt|1 bytes"), QStringLiteral("b.txt|1 bytes")}));
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM proArquivoProtocolo")).toInt(), 2);
+    QCOMPARE(arquivos(pasta.path()), QStringList());
+    QVERIFY(!m_lista->emProcesso());
+    QVERIFY(!m_lista->btnCancelar->isEnabled());
+    QCOMPARE(m_lista->btnDownload->text(), QStringLiteral("Download"));
 }
 
 QTEST_MAIN(TstAnexosProtocolo)

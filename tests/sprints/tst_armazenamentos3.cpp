@@ -3,13 +3,17 @@
 // head and delete, the bucket created on the first upload, a wrong secret
 // refused, a least-privilege account that may neither list nor create
 // buckets, downloads that fail or are interrupted leaving nothing, and the
-// settings read from the installation's file.
+// settings read from the installation's file. Against a server that accepts
+// and never answers: each operation gives up after its time-out naming the
+// server (an upload after its first request), and a cancel ends it at once.
 #include "ambiente.h"
+#include "servidormudo.h"
 #include "servidors3.h"
 
 #include "sprints/armazenamentos3.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +62,9 @@ private slots:
     void downloadFalhoNaoDeixaNada();
     void downloadInterrompidoNaoDeixaNada();
     void configuracaoDaInstalacao();
+    void servidorMudoEsgotaOTempo_data();
+    void servidorMudoEsgotaOTempo();
+    void cancelaNaHoraUmServidorMudo();
 
 private:
     std::unique_ptr<TServidorS3> m_s3;
@@ -297,11 +304,135 @@ void TstArmazenamentoS3::configuracaoDaInstalacao()
     QCOMPARE(junto.endpoint, c.endpoint);
     QCOMPARE(junto.chaveSecreta, c.chaveSecreta);
 
+    // Time-outs: 15 s unless the installation gives a positive number of seconds.
+    QCOMPARE(c.tempoConexao, 15);
+    QCOMPARE(c.tempoSemResposta, 15);
+    {
+        TArquivoIni ini = amb.sessao().Instalacao();
+        ini.defineValor(QString::fromLatin1(TConfigS3::Secao), QStringLiteral("TempoConexao"), QStringLiteral("0"));
+        ini.defineValor(QString::fromLatin1(TConfigS3::Secao), QStringLiteral("TempoSemResposta"), QStringLiteral(" 7 "));
+        QVERIFY(ini.grava());
+        const TConfigS3 t = TConfigS3::DaInstalacao();
+        QCOMPARE(t.tempoConexao, 15);
+        QCOMPARE(t.tempoSemResposta, 7);
+    }
+
     TClienteS3 s3(c);
     const QString origem = m_dir.filePath(QStringLiteral("inst.txt"));
     grava(origem, "instalação");
     s3.enviaArquivo(c.bucket, origem, QStringLiteral("protocolo/inst.txt"));
     QVERIFY(s3.existeObjeto(c.bucket, QStringLiteral("protocolo/inst.txt")));
+}
+
+namespace {
+enum class Operacao { Lista, Envio, Download, Consulta, Exclusao };
+
+// Runs `op` on `s3`; files go in and out of `pasta`.
+void realiza(TClienteS3 &s3, Operacao op, const QString &pasta)
+{
+    const QString bucket = s3.config().bucket, chave = QStringLiteral("protocolo/x.txt");
+    switch (op) {
+    case Operacao::Lista:
+        s3.listaBuckets();
+        break;
+    case Operacao::Envio: {
+        const QString origem = pasta + QStringLiteral("/../origem.txt");
+        grava(origem, "x");
+        s3.enviaArquivo(bucket, origem, chave);
+        break;
+    }
+    case Operacao::Download:
+        s3.baixaObjeto(bucket, chave, pasta + QStringLiteral("/x.txt"));
+        break;
+    case Operacao::Consulta:
+        s3.existeObjeto(bucket, chave);
+        break;
+    case Operacao::Exclusao:
+        s3.excluiObjeto(bucket, chave);
+        break;
+    }
+}
+
+TConfigS3 configMudo(const TServidorMudo &mudo)
+{
+    TConfigS3 c;
+    c.bucket = QStringLiteral("anexos");
+    c.endpoint = mudo.endpoint();
+    c.chaveAcesso = QString::fromLatin1(TServidorS3::ChaveAcesso);
+    c.chaveSecreta = QString::fromLatin1(TServidorS3::ChaveSecreta);
+    return c;
+}
+} // namespace
+
+void TstArmazenamentoS3::servidorMudoEsgotaOTempo_data()
+{
+    QTest::addColumn<int>("operacao");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("lista de buckets") << int(Operacao::Lista) << "a lista de buckets";
+    // The first request (the list) fails: neither the bucket's creation nor
+    // the PUT waits again.
+    QTest::newRow("envio") << int(Operacao::Envio) << "a lista de buckets";
+    QTest::newRow("download") << int(Operacao::Download) << "o download do arquivo";
+    QTest::newRow("consulta") << int(Operacao::Consulta) << "a consulta do arquivo";
+    QTest::newRow("exclusão") << int(Operacao::Exclusao) << "a exclusão do arquivo";
+}
+
+void TstArmazenamentoS3::servidorMudoEsgotaOTempo()
+{
+    QFETCH(int, operacao);
+    QFETCH(QString, nome);
+    TServidorMudo mudo;
+    QVERIFY(mudo.ativo());
+    TConfigS3 c = configMudo(mudo);
+    c.tempoSemResposta = 1;
+    TClienteS3 s3(c);
+    QTemporaryDir pasta;
+    QElapsedTimer t;
+    t.start();
+    try {
+        realiza(s3, Operacao(operacao), pasta.path());
+        QFAIL("a silent server answered");
+    } catch (const ErroS3 &e) {
+        QVERIFY(e.semResposta());
+        QVERIFY(!e.cancelada());
+        QCOMPARE(e.mensagem(), QStringLiteral("O servidor de arquivos 127.0.0.1:%1 não respondeu em 1 segundo (%2). "
+                                              "Verifique a rede ou tente novamente mais tarde.")
+                                   .arg(mudo.porta())
+                                   .arg(nome));
+    }
+    const qint64 ms = t.elapsed();
+    QVERIFY2(ms >= 900 && ms < 3500, qPrintable(QString::number(ms)));
+    QCOMPARE(mudo.conexoes(), 1);
+    QCOMPARE(arquivos(pasta.path()), QStringList());
+    QVERIFY(!s3.ocupado());
+}
+
+// With the usual time-outs (15 s) the wait is cut by cancela() at once, not
+// at the transfer's next progress call.
+void TstArmazenamentoS3::cancelaNaHoraUmServidorMudo()
+{
+    TServidorMudo mudo;
+    QVERIFY(mudo.ativo());
+    const TConfigS3 c = configMudo(mudo);
+    QCOMPARE(c.tempoSemResposta, 15);
+    QCOMPARE(c.tempoConexao, 15);
+    TClienteS3 s3(c);
+    QTemporaryDir pasta;
+    QElapsedTimer t;
+    QTimer::singleShot(200, [&] {
+        t.start();
+        s3.cancela();
+    });
+    try {
+        realiza(s3, Operacao::Download, pasta.path());
+        QFAIL("a silent server answered");
+    } catch (const ErroS3 &e) {
+        QVERIFY(e.cancelada());
+        QVERIFY(!e.semResposta());
+    }
+    QVERIFY(t.isValid());
+    QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(arquivos(pasta.path()), QStringList());
 }
 
 QTEST_MAIN(TstArmazenamentoS3)

@@ -56,6 +56,14 @@ const QList<TBancoAnexado> &BancosAnexados();
 // locked longer than `config.esperaBloqueioMs` is reported as in use.
 void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai *dm);
 
+// Begins a transaction that takes the write lock at once (BEGIN IMMEDIATE),
+// waiting up to the connection's busy time-out while another program holds
+// it; raises ErroBanco ("em uso por outro programa") after that. A deferred
+// BEGIN would let the transaction read first and then fail at its first
+// write without any wait: SQLite does not wait to turn a read lock into a
+// write lock, as that could deadlock.
+void iniciaTransacao(const QSqlDatabase &db);
+
 // Runs a stored procedure: an explicit body when db/sqlite/procs has one, else
 // the generic insert/update/delete of the SPI/SPU/SPD + table naming rule.
 void executaProcedimento(QSqlDatabase db, TProcedimento &p);

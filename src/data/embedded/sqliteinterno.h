@@ -1,0 +1,25 @@
+#pragma once
+#include "data/erros.h"
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// What the files of the embedded database share on a raw handle; nothing
+// outside data/embedded includes this.
+namespace TBancoEmbutido {
+
+// The engine's text of the last failure on `h`.
+QString erroDe(sqlite3 *h);
+// The failure of a statement on `h`: a lock another program holds becomes
+// "em uso por outro programa"; anything else keeps `texto` (or the engine's).
+ErroBanco erroSqlite(sqlite3 *h, int codigo, const QString &texto, const QString &sql = {});
+// Runs `sql` (one or more statements); raises erroSqlite's error, its text
+// prefixed with `origem` when given.
+void exec(sqlite3 *h, const QString &sql, const QString &origem = {});
+// The scripts of one folder of db/sqlite, in name order, and one script's text.
+QStringList scripts(const QString &pasta);
+QString leRecurso(const QString &caminho);
+
+} // namespace TBancoEmbutido
