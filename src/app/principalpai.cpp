@@ -418,7 +418,7 @@ void TfrmPrincipalPai::FormCreate()
 // after the wait for the lock. Anything else ends the program with code 1.
 bool TfrmPrincipalPai::ConectaNoInicio()
 {
-    TLocal &s = Sessao();
+    TGeral &s = Sessao();
     if (s.ConfigConexao().motor != TDialeto::Motor::Embutido)
         return true;
     for (;;) {

@@ -24,6 +24,8 @@
 TModeloGrade::~TModeloGrade()
 {
     encerraLeitura();
+    m_linhas.limpa(0);
+    liberaMemoria();
 }
 
 void TModeloGrade::carrega(TConsulta &consulta)
@@ -69,8 +71,10 @@ void TModeloGrade::carrega(TConsulta &consulta)
                 else
                     cancelaLeitura();
             });
-        m_fatiaAgendada = true;
-        QMetaObject::invokeMethod(this, &TModeloGrade::fatia, Qt::QueuedConnection);
+        if (!m_fatiaAgendada) {
+            m_fatiaAgendada = true;
+            QMetaObject::invokeMethod(this, &TModeloGrade::fatia, Qt::QueuedConnection);
+        }
     }
     if (!falha.isEmpty())
         emit leituraFalhou(falha);

@@ -1,4 +1,5 @@
 // The login window driven as a user would, against the embedded database.
+#include "servidormudo.h"
 #include "servidorweb.h"
 #include "tst_login_fixture.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -936,6 +938,63 @@ private slots:
         QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(), QStringLiteral("Digite seu login e senha para acesso ao sistema"));
         entra(f, QStringLiteral("bruno"), kSenhaBruno);
         QVERIFY2(f->FecharComOK, qPrintable(mensagens().join(u'|')));
+    }
+
+    // A server that accepts and never answers: while the login window waits
+    // for it, "Cancelar" shows and Esc stops the wait (the window and its
+    // list of connections stay, no error box); another connection can then
+    // be chosen.
+    void servidorMudoCanceladoComEsc()
+    {
+        QString freeTds;
+        for (const QString &pasta : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFileInfo::exists(QStringLiteral("/usr/lib/%1/odbc/libtdsodbc.so").arg(pasta)))
+                freeTds = QStringLiteral("/usr/lib/%1/odbc/libtdsodbc.so").arg(pasta);
+        QVERIFY2(!freeTds.isEmpty(), "driver ODBC FreeTDS ausente (pacote tdsodbc)");
+        TServidorMudo mudo;
+        TArquivoIni inst = sessao().Instalacao();
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("DriverOdbc"), freeTds);
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("TempoLimiteLogin"), QStringLiteral("3"));
+        QVERIFY(inst.grava());
+        const QString servidor = QStringLiteral("127.0.0.1,%1").arg(mudo.porta());
+        sessao().Ini->defineValor(QStringLiteral("Conexao.Mudo"), QStringLiteral("Servidor"), servidor);
+        sessao().Ini->defineValor(QStringLiteral("Conexao.Mudo"), QStringLiteral("Database"), QStringLiteral("doRozerozovoz"));
+        sessao().Ini->defineValor(QStringLiteral("Conexao.Mudo"), QStringLiteral("Driver"), QStringLiteral("SQLServer"));
+        QVERIFY(sessao().Ini->grava());
+        TParametrosLogin p;
+        p.Servidor = servidor;
+        p.Database = QStringLiteral("doRozerozovoz");
+        bool cancelarVisivel = false;
+        QString status;
+        QTimer::singleShot(400, [&] {
+            TfrmLogin *f = TfrmLogin::Aberta();
+            QVERIFY(f);
+            cancelarVisivel = filho<QPushButton>(f, "btnCancelar")->isVisible();
+            status = filho<QLabel>(f, "lblMensagens")->text();
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QElapsedTimer t;
+        t.start();
+        TfrmLogin *f = abre(p);
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(cancelarVisivel);
+        QCOMPARE(status, QStringLiteral("Localizando servidor..."));
+        QVERIFY(f->isVisible());
+        QVERIFY(!f->conectado());
+        QVERIFY2(mensagens().isEmpty(), qPrintable(mensagens().join(u'|')));
+        QVERIFY(!filho<QPushButton>(f, "btnCancelar")->isVisible());
+        QVERIFY(filho<QPushButton>(f, "btnTentarNovamente")->isVisible());
+        QCOMPARE(filho<QLabel>(f, "lblMensagens")->text(),
+                 QStringLiteral("Conexão cancelada. Escolha outra conexão ou tente novamente."));
+        QVERIFY(servicos().encerramentos.isEmpty());
+        auto *cmb = filho<QComboBox>(f, "cmbConexao");
+        QVERIFY(cmb->isVisible() && cmb->isEnabled());
+        QCOMPARE(cmb->currentText(), QStringLiteral("Mudo"));
+        cmb->setCurrentIndex(cmb->findText(QStringLiteral("Principal")));
+        QVERIFY2(mensagens().isEmpty(), qPrintable(mensagens().join(u'|')));
+        QVERIFY(f->conectado());
+        QVERIFY(filho<QLineEdit>(f, "edtLogin")->isVisible());
+        delete f;
     }
 
     // The only connection fails: "Tentar novamente" connects again, as often

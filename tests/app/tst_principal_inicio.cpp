@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
+#include <thread>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -318,6 +321,45 @@ private slots:
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), lixo);
+    }
+
+    // The embedded file held locked by another program at start-up: after
+    // the wait for the lock the user is asked to try again; yes tries again
+    // (and gets in once the lock is gone), no ends the program on an error.
+    void bancoTravadoNoInicioOferecidoDeNovo()
+    {
+        for (const bool tentaDeNovo : {true, false}) {
+            TCenarioPrincipal c;
+            const QString arquivo = c.amb.dm().banco().databaseName();
+            c.amb.dm().fecha();
+            sqlite3 *outro = nullptr;
+            QCOMPARE(sqlite3_open_v2(arquivo.toUtf8().constData(), &outro, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            // Another program lets go a little after the first wait ended.
+            std::thread solta([outro] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+                sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(outro);
+            });
+            c.servicos().respostas.enqueue(tentaDeNovo ? IServicos::mrYes : IServicos::mrNo);
+            {
+                TfrmPrincipal w(SemArgumentos());
+                QVERIFY(!c.servicos().textos().isEmpty());
+                const QString pergunta = c.servicos().textos().first();
+                QVERIFY2(pergunta.contains(QStringLiteral("está em uso por outro programa")), qPrintable(pergunta));
+                QVERIFY2(pergunta.endsWith(QStringLiteral("Tentar novamente?")), qPrintable(pergunta));
+                if (tentaDeNovo) {
+                    QVERIFY(c.servicos().encerramentos.isEmpty());
+                    QVERIFY(DM()->conectado());
+                    QCOMPARE(c.chamadas.value(0), QStringLiteral("login"));
+                } else {
+                    QCOMPARE(c.servicos().encerramentos, QList<int>{1});
+                    QVERIFY(!DM()->conectado());
+                    QVERIFY(c.parametros.isEmpty());
+                }
+            }
+            solta.join();
+        }
     }
 
     // The login window closed without a database (its connection failed):

@@ -11,9 +11,15 @@
 // reach the server with its own type, not as binary.
 #include "ambiente.h"
 
+#include "servidormudo.h"
+
 #include "data/consulta.h"
 #include "data/erros.h"
 #include "data/procedimento.h"
+#include "ui/gradedados.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -27,6 +33,19 @@ QString driverSqliteOdbc()
     QStringList candidatos{QStringLiteral("/usr/lib/odbc/libsqlite3odbc.so")};
     for (const QString &pasta : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         candidatos << QStringLiteral("/usr/lib/%1/odbc/libsqlite3odbc.so").arg(pasta);
+    for (const QString &c : std::as_const(candidatos))
+        if (QFileInfo::exists(c))
+            return c;
+    return {};
+}
+
+// A driver of the Debian packages by its file name (the private ODBCSYSINI
+// registers none by name).
+QString driverOdbc(const QString &arquivo)
+{
+    QStringList candidatos{QStringLiteral("/usr/lib/odbc/") + arquivo};
+    for (const QString &pasta : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidatos << QStringLiteral("/usr/lib/%1/odbc/%2").arg(pasta, arquivo);
     for (const QString &c : std::as_const(candidatos))
         if (QFileInfo::exists(c))
             return c;
@@ -369,6 +388,91 @@ private slots:
         }
         QCOMPARE(amb.valor(QStringLiteral("SELECT group_concat(nmRegional) FROM tbgRegional")),
                  QVariant(QStringLiteral("Confirmada")));
+    }
+
+    // A list reading a long result holds the server's connection: before
+    // another statement runs there, the list reads its rows to the end.
+    void listaLongaLiberaAConexao()
+    {
+        TAmbienteTeste amb({.demo = false});
+        QVERIFY(conectaPeloOdbc(amb));
+        const int total = 200000;
+        TConsulta q(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "SELECT i AS id, 'linha ' || i AS nome FROM n")
+                        .arg(total));
+        q.abre();
+        TGradeDados g;
+        g.carrega(q);
+        QVERIFY(g.lendo());
+        TConsulta outra(QStringLiteral("SELECT COUNT(*) AS n FROM tbgRegional"));
+        outra.abre();
+        QVERIFY(!g.lendo());
+        QCOMPARE(g.linhas(), total);
+        QVERIFY(!g.modelo()->interrompida());
+        QVERIFY(outra.proximo());
+        QCOMPARE(g.modelo()->valor(total - 1, QStringLiteral("nome")).toString(), QStringLiteral("linha %1").arg(total));
+    }
+
+    // A server that accepts the connection and never answers: the login
+    // runs in a worker thread while the caller's event loop goes on; the
+    // driver's own login time-out ends it, the wait's limit ends it if the
+    // driver does not, and cancelling ends it at once. The connection stays
+    // closed each time, with the reason in Portuguese.
+    void servidorQueNaoResponde()
+    {
+        const QString freeTds = driverOdbc(QStringLiteral("libtdsodbc.so"));
+        QVERIFY2(!freeTds.isEmpty(), "driver ODBC FreeTDS ausente (pacote tdsodbc)");
+        TAmbienteTeste amb({.demo = false});
+        TServidorMudo mudo;
+        QVERIFY(mudo.ativo());
+        TConfigConexao c;
+        c.motor = TDialeto::Motor::SqlServer;
+        c.driverOdbc = freeTds;
+        c.servidor = QStringLiteral("127.0.0.1,%1").arg(mudo.porta());
+        c.database = QStringLiteral("doRozerozovoz");
+        c.usuario = QStringLiteral("conta");
+        c.senha = QStringLiteral("segredo");
+        c.tempoLimiteLogin = 1;
+        int batidas = 0;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&batidas] { ++batidas; });
+        relogio.start(20);
+        const struct {
+            const char *nome;
+            int tempoLogin, esperaMs, cancelaEmMs;
+            const char *inicioErro;
+            int ateMs;
+        } casos[] = {
+            {"tempo do driver", 1, -1, -1, "Não foi possível conectar ao servidor 127.0.0.1,", 4000},
+            {"limite da espera", 3, 600, -1, "O servidor 127.0.0.1,", 2500},
+            {"cancelada", 3, -1, 300, "A conexão com o servidor 127.0.0.1,", 2000},
+        };
+        for (const auto &caso : casos) {
+            c.tempoLimiteLogin = caso.tempoLogin;
+            amb.dm().defineEsperaServidorMs(caso.esperaMs);
+            if (caso.cancelaEmMs >= 0)
+                QTimer::singleShot(caso.cancelaEmMs, &amb.dm(), [&amb] {
+                    QVERIFY(amb.dm().conectando());
+                    amb.dm().cancelaConexao();
+                });
+            batidas = 0;
+            QString erro;
+            QElapsedTimer t;
+            t.start();
+            QVERIFY2(!amb.dm().conecta(c, &erro), caso.nome);
+            const qint64 ms = t.elapsed();
+            QVERIFY2(ms < caso.ateMs, qPrintable(QStringLiteral("%1: %2 ms").arg(caso.nome).arg(ms)));
+            QVERIFY2(erro.startsWith(QString::fromUtf8(caso.inicioErro)), qPrintable(caso.nome + QStringLiteral(": ") + erro));
+            QVERIFY(!erro.contains(QStringLiteral("segredo")));
+            QVERIFY2(batidas >= int(ms / 20) / 3, qPrintable(QStringLiteral("%1: %2 batidas em %3 ms").arg(caso.nome).arg(batidas).arg(ms)));
+            QVERIFY(!amb.dm().conectado());
+            QVERIFY(!amb.dm().conectando());
+        }
+        QVERIFY(mudo.conexoes() >= 3);
+        // A fixed protocol version: one connection a login, not one per version tried.
+        const QString texto = TDMPai::textoConexaoOdbc(c);
+        QVERIFY2(texto.contains(QStringLiteral(";TDS_Version=7.4")), qPrintable(texto));
+        amb.dm().defineEsperaServidorMs(-1);
     }
 };
 
