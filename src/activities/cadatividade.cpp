@@ -362,6 +362,14 @@ void TfrmCadAtividade::tbtGravaClick()
             recusa(QStringLiteral("É obrigatório a escolha de um Status!"), CmbStatusAtividade);
             return;
         }
+        for (const auto &r : {RegraDatas::ConferePeriodo({edtDtInicioPrevisto, QStringLiteral("Data Início Previsto")},
+                                                         {edtDtFimPrevisto, QStringLiteral("Data Fim Previsto")}),
+                              RegraDatas::ConferePeriodo({edtDtInicioReal, QStringLiteral("Data Início Real")},
+                                                         {edtDtFimReal, QStringLiteral("Data Fim Real")})})
+            if (r) {
+                recusa(r.mensagem, r.campo);
+                return;
+            }
     }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }

@@ -36,6 +36,14 @@ bool TfrmEditaAtividade::confereAntesDeGravar()
         recusa(QStringLiteral("A Data Fim Previsto é obrigatória!"), false, edtDtFimPrevisto);
         return false;
     }
+    for (const auto &r : {RegraDatas::ConferePeriodo({edtDtInicioPrevisto, QStringLiteral("Data Início Previsto")},
+                                                     {edtDtFimPrevisto, QStringLiteral("Data Fim Previsto")}),
+                          RegraDatas::ConferePeriodo({edtDtInicioReal, QStringLiteral("Data Início Real")},
+                                                     {edtDtFimReal, QStringLiteral("Data Fim Real")})})
+        if (r) {
+            recusa(r.mensagem, false, r.campo);
+            return false;
+        }
     if (CmbStatusAtividade->currentIndex() <= 0) {
         recusa(QStringLiteral("É obrigatório a escolha de um Status!"), true, CmbStatusAtividade);
         return false;

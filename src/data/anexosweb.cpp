@@ -41,8 +41,23 @@ QList<TAnexosWeb::Anexo> TAnexosWeb::lista(int dono) const
 
 QString TAnexosWeb::NomeArmazenado(const QDateTime &momento, const QString &arquivoLocal)
 {
+    // The rule runs on the text without accents: compatibility forms may
+    // decompose into separators or dots ("\uFF0F" is "/", "\u2025" is "..").
     return momento.toString(QStringLiteral("yyMMddHHmmsszzz")) + u'-'
-        + TGeral::RemoveAcento(QFileInfo(arquivoLocal).fileName());
+        + NomeDoAnexo(TGeral::RemoveAcento(QFileInfo(arquivoLocal).fileName()));
+}
+
+QString TAnexosWeb::NomeDoAnexo(const QString &arquivo)
+{
+    QString nome = arquivo.mid(std::max(arquivo.lastIndexOf(u'/'), arquivo.lastIndexOf(u'\\')) + 1);
+    for (QChar &c : nome)
+        if (c.category() == QChar::Other_Control)
+            c = u'_';
+    if (nome.isEmpty() || nome == u"." || nome == u"..")
+        throw ErroVelto(QStringLiteral("O arquivo \"%1\" não tem um nome que possa ser gravado como anexo. "
+                                       "Renomeie o arquivo e tente novamente.")
+                            .arg(arquivo));
+    return nome;
 }
 
 QString TAnexosWeb::NomeExibido(const QString &armazenado)

@@ -21,8 +21,8 @@
 //             file appears only when the whole body arrived.
 //
 // Stored name: the server's time as yyMMddHHmmsszzz (15 digits), "-", and the
-// chosen file's name without accents (TGeral::RemoveAcento). Both requests
-// carry the Accept header of a browser's form post.
+// chosen file's name without accents (TGeral::RemoveAcento) through NomeDoAnexo.
+// Both requests carry the Accept header of a browser's form post.
 class TAnexosWeb {
 public:
     struct Config {
@@ -48,6 +48,14 @@ public:
 
     // The stored name of a local file sent at `momento`.
     static QString NomeArmazenado(const QDateTime &momento, const QString &arquivoLocal);
+    // The name part of every stored name of an uploaded file (here and the
+    // protocol attachments' objects), given the local file's path or name
+    // after the caller's own character treatment: only what follows the last
+    // "/" or "\" (a Linux file may be called "..\..\x.aspx", and a server
+    // that joins folder and name would leave its folder), each control
+    // character (newline, tab, ...) as "_". Raises ErroVelto when no name is
+    // left ("", ".", "..").
+    static QString NomeDoAnexo(const QString &arquivo);
     // The name listed for a stored name: without the "yyMMddHHmmsszzz-" prefix.
     static QString NomeExibido(const QString &armazenado);
     // "1,5 KB": above 1 GiB in GB, above 1 MiB in MB, above 1 KiB in KB, else

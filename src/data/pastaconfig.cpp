@@ -9,9 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool pastaGravavel(const QString &pasta)
+bool PastaGravavel(const QString &pasta)
 {
     if (pasta.isEmpty() || !QDir().mkpath(pasta))
         return false;
@@ -22,8 +20,6 @@ bool pastaGravavel(const QString &pasta)
     teste.remove();
     return true;
 }
-
-} // namespace
 
 TPastaConfiguracao EscolhePastaConfiguracao(const QStringList &bases, const QString &sufixo)
 {
@@ -39,7 +35,7 @@ TPastaConfiguracao EscolhePastaConfiguracao(const QStringList &bases, const QStr
             pasta += u'/';
         const QDir d(pasta);
         const bool usada = d.exists() && !d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        if (pastaGravavel(pasta))
+        if (PastaGravavel(pasta))
             return {pasta, {}};
         if (usada)
             return {{},

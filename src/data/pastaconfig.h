@@ -17,6 +17,11 @@ struct TPastaConfiguracao {
 };
 TPastaConfiguracao EscolhePastaConfiguracao(const QStringList &bases, const QString &sufixo);
 
+// Whether `pasta` exists or can be created, and a file can be written in it:
+// tried with a file that is removed again (permissions alone do not tell:
+// root passes them where nothing can be created, as in /proc).
+bool PastaGravavel(const QString &pasta);
+
 // The program's bases: the all-users config folders (XDG_CONFIG_DIRS), the
 // user's (XDG_CONFIG_HOME), the executable's folder.
 QStringList BasesPastaConfiguracao();

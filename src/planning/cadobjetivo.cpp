@@ -450,5 +450,12 @@ void TfrmCadObjetivo::tbtGravaClick()
         cbbObjetivoSuperior->setFocus();
         return;
     }
+    if (const auto r = RegraDatas::ConferePeriodo({edtDtInicio, QStringLiteral("Data Início")},
+                                                  {edtDtFim, QStringLiteral("Data Fim")})) {
+        pgcDados->setCurrentIndex(0);
+        s.MSG_OK(r.mensagem, true);
+        r.campo->setFocus();
+        return;
+    }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }

@@ -315,6 +315,13 @@ void TfrmCadPlanejamento::tbtGravaClick()
         edtNmPlanejamento->setFocus();
         return;
     }
+    if (const auto r = RegraDatas::ConferePeriodo({edtDtInicio, QStringLiteral("Data Início")},
+                                                  {edtDtFim, QStringLiteral("Data Fim")})) {
+        pgcDados->setCurrentIndex(0);
+        Sessao().MSG_OK(r.mensagem);
+        r.campo->setFocus();
+        return;
+    }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }
 

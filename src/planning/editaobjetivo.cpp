@@ -388,6 +388,11 @@ void TfrmEditaObjetivo::tbtSalvarClick()
         recusa(QStringLiteral("A Data Fim é obrigatória!"), false, edtDtFim);
         return;
     }
+    if (const auto r = RegraDatas::ConferePeriodo({edtDtInicio, QStringLiteral("Data Início")},
+                                                  {edtDtFim, QStringLiteral("Data Fim")})) {
+        recusa(r.mensagem, false, r.campo);
+        return;
+    }
     if (CmbObjetivoIntermediario->currentIndex() <= 0) {
         recusa(QStringLiteral("É obrigatório a escolha de um Objetivo Intermediário!"), true, CmbObjetivoIntermediario);
         return;

@@ -156,6 +156,9 @@ QString NomeArquivo(const QString &nmPlanejamento, const QString &conteudo)
 
 QString ExportaObjetivos(int idPlanejamento, bool comAtividades, const QString &pasta, bool abrir)
 {
+    const QString destino = pasta.isEmpty() ? PastaExportacao() : pasta;
+    if (destino.isEmpty())
+        return {};
     QString arquivo;
     {
         TAguarde aguarde(QStringLiteral("Gerando Documento...\nAguarde..."));
@@ -166,7 +169,7 @@ QString ExportaObjetivos(int idPlanejamento, bool comAtividades, const QString &
         QString nome;
         PlanilhaObjetivos(p, q, comAtividades, &nome);
         q.fecha();
-        arquivo = CaminhoLivre(pasta.isEmpty() ? PastaExportacao() : pasta,
+        arquivo = CaminhoLivre(destino,
                                NomeArquivo(nome, comAtividades ? QStringLiteral("Objetivos e Atividades")
                                                                : QStringLiteral("Objetivos")),
                                QStringLiteral(".xlsx"));
@@ -194,12 +197,15 @@ QList<LinhaPonto> PontosDoPlano(int idPlanejamento)
 
 QString ExportaPontos(const QString &nmPlanejamento, const QList<LinhaPonto> &linhas, const QString &pasta, bool abrir)
 {
+    const QString destino = pasta.isEmpty() ? PastaExportacao() : pasta;
+    if (destino.isEmpty())
+        return {};
     QString arquivo;
     {
         TAguarde aguarde(QStringLiteral("Gerando Documento...\nAguarde..."));
         TPlanilha p;
         PlanilhaPontos(p, nmPlanejamento, linhas);
-        arquivo = CaminhoLivre(pasta.isEmpty() ? PastaExportacao() : pasta,
+        arquivo = CaminhoLivre(destino,
                                NomeArquivo(nmPlanejamento, QStringLiteral("Pontos")), QStringLiteral(".xlsx"));
         p.salva(arquivo);
     }

@@ -28,7 +28,8 @@ void PlanilhaPontos(TPlanilha &planilha, const QString &nmPlanejamento, const QL
 
 // The whole export, as the menu entries run it: busy overlay, query, file
 // in `pasta` (PastaExportacao() when empty), opened afterwards when `abrir`.
-// Returns the file written.
+// Returns the file written; nothing is done and "" returned when the user
+// cancels the choice of another folder.
 QString ExportaObjetivos(int idPlanejamento, bool comAtividades, const QString &pasta = {}, bool abrir = true);
 QString ExportaPontos(const QString &nmPlanejamento, const QList<LinhaPonto> &linhas, const QString &pasta = {},
                       bool abrir = true);

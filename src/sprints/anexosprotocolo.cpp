@@ -12,7 +12,7 @@ namespace AnexosProtocolo {
 QString NomeArmazenado(const QDateTime &momento, const QString &arquivoLocal)
 {
     return momento.toString(QStringLiteral("yyMMddHHmmss")) + u'-'
-        + TGeral::TrocaCaracterEspecial(QFileInfo(arquivoLocal).fileName(), true);
+        + TAnexosWeb::NomeDoAnexo(TGeral::TrocaCaracterEspecial(QFileInfo(arquivoLocal).fileName(), true));
 }
 
 QString NomeLivre(const QDateTime &momento, const QString &arquivoLocal,

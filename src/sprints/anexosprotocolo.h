@@ -16,7 +16,9 @@ Q_DECLARE_METATYPE(TAnexo)
 //
 // Stored name: the local date and time of the attachment as yyMMddHHmmss
 // (12 digits), "-", and the file's own name (no folder) with accents and
-// special characters replaced (TGeral::TrocaCaracterEspecial). Other programs
+// special characters replaced (TGeral::TrocaCaracterEspecial), through the
+// upload names' rule (TAnexosWeb::NomeDoAnexo: nothing before a "/" or "\",
+// no control characters), so the key has no folder of its own. Other programs
 // of the group read the same rows and find the object by that name, so the
 // format stays; a name already taken (the same file name in the same second)
 // takes the next free second instead, so no upload replaces another's object.

@@ -279,6 +279,9 @@ void TfrmCadSprint::tbtGravaClick()
             return recusa(QStringLiteral("Informe uma Data de Início válida (dia/mês/ano)."), edtDtInicio);
         if (edtDtFim->vazia() || !edtDtFim->dataValida())
             return recusa(QStringLiteral("Informe uma Data de Fim válida (dia/mês/ano)."), edtDtFim);
+        if (const auto r = RegraDatas::ConferePeriodo({edtDtInicio, QStringLiteral("Data de Início")},
+                                                      {edtDtFim, QStringLiteral("Data de Fim")}))
+            return recusa(r.mensagem, r.campo);
     }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }

@@ -120,6 +120,11 @@ void TfrmEditaAtividadeProtocolo::btnOKClick()
         edtDtPrevisao->setFocus();
         return;
     }
+    if (const auto r = RegraDatas::ConfereData({edtDtPrevisao, QStringLiteral("Data de Previsão")})) {
+        s.MSG_OK(r.mensagem, true);
+        edtDtPrevisao->setFocus();
+        return;
+    }
     accept();
 }
 

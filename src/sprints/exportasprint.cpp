@@ -83,6 +83,9 @@ int PlanilhaProtocolos(TPlanilha &p, const TfrmCadSprint &cad)
 
 QString Exporta(const TfrmCadSprint &cad, const QString &pasta, bool abrir)
 {
+    const QString destino = pasta.isEmpty() ? PastaExportacao() : pasta;
+    if (destino.isEmpty())
+        return {};
     QString arquivo;
     {
         TAguarde aguarde(QStringLiteral("Gerando planilha... Aguarde."));
@@ -91,7 +94,7 @@ QString Exporta(const TfrmCadSprint &cad, const QString &pasta, bool abrir)
         const QString sprint = cad.edtDsSprint->text().trimmed();
         const QString nome =
             NomeArquivoSeguro(sprint.isEmpty() ? TituloAba : TituloAba + QStringLiteral(" - ") + sprint, TituloAba);
-        arquivo = CaminhoLivre(pasta.isEmpty() ? PastaExportacao() : pasta, nome, QStringLiteral(".xlsx"));
+        arquivo = CaminhoLivre(destino, nome, QStringLiteral(".xlsx"));
         p.salva(arquivo);
     }
     if (abrir)

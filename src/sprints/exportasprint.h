@@ -21,7 +21,8 @@ int PlanilhaProtocolos(TPlanilha &planilha, const TfrmCadSprint &cadastro);
 
 // The whole export, as the button runs it: busy overlay, file in `pasta`
 // (PastaExportacao() when empty), opened afterwards when `abrir`. Returns
-// the file written.
+// the file written; "" with nothing done when the user cancels the choice of
+// another folder.
 QString Exporta(const TfrmCadSprint &cadastro, const QString &pasta = {}, bool abrir = true);
 
 } // namespace ExportaSprint

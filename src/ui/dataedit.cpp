@@ -157,3 +157,42 @@ void TDataEdit::focusOutEvent(QFocusEvent *evento)
     const QScopedValueRollback<bool> aviso(avisando, true);
     Sessao().MSG_OK(mensagemInvalida(), true);
 }
+
+namespace RegraDatas {
+
+QString MensagemDaData(const QDate &data, const QString &nome)
+{
+    if (!data.isValid() || (data.year() >= AnoMinimo && data.year() <= AnoMaximo))
+        return {};
+    return QStringLiteral("A %1 deve estar entre %2 e %3.").arg(nome).arg(AnoMinimo).arg(AnoMaximo);
+}
+
+QString MensagemDoPeriodo(const QDate &inicio, const QString &nomeInicio, const QDate &fim, const QString &nomeFim,
+                          bool *noFim)
+{
+    QString m = MensagemDaData(inicio, nomeInicio);
+    bool fimDaRecusa = false;
+    if (m.isEmpty()) {
+        fimDaRecusa = true;
+        m = MensagemDaData(fim, nomeFim);
+        if (m.isEmpty() && inicio.isValid() && fim.isValid() && fim < inicio)
+            m = QStringLiteral("A %1 não pode ser anterior à %2.").arg(nomeFim, nomeInicio);
+    }
+    if (noFim)
+        *noFim = fimDaRecusa;
+    return m;
+}
+
+TRecusa ConfereData(const TCampo &data)
+{
+    return {MensagemDaData(data.campo->data(), data.nome), data.campo};
+}
+
+TRecusa ConferePeriodo(const TCampo &inicio, const TCampo &fim)
+{
+    bool noFim = false;
+    const QString m = MensagemDoPeriodo(inicio.campo->data(), inicio.nome, fim.campo->data(), fim.nome, &noFim);
+    return {m, noFim ? fim.campo : inicio.campo};
+}
+
+} // namespace RegraDatas

@@ -43,3 +43,38 @@ private:
     // "'<text as shown>' não é uma data válida."
     QString mensagemInvalida() const;
 };
+
+// The dates a window saves: each typed date lies in the years 1900 to 2100
+// (the mask takes 01/01/0001), and the end of a period is not before its
+// start. A blank or impossible field passes here: whether a date is required
+// and whether it is a date at all are each window's own checks, made before.
+// Names are the fields' labels ("Data Início", "Data Fim Previsto").
+namespace RegraDatas {
+
+constexpr int AnoMinimo = 1900;
+constexpr int AnoMaximo = 2100;
+
+// What a refusal tells and which field it belongs to.
+struct TRecusa {
+    QString mensagem;
+    TDataEdit *campo = nullptr;
+    explicit operator bool() const { return !mensagem.isEmpty(); }
+};
+struct TCampo {
+    TDataEdit *campo;
+    QString nome;
+};
+
+// "A <nome> deve estar entre 1900 e 2100."; empty for a null date or one of those years.
+QString MensagemDaData(const QDate &data, const QString &nome);
+// The first broken rule of a period: the start's year, the end's year, then
+// "A <nomeFim> não pode ser anterior à <nomeInicio>."; empty when none is.
+// `noFim` tells whether the refusal belongs to the end.
+QString MensagemDoPeriodo(const QDate &inicio, const QString &nomeInicio, const QDate &fim, const QString &nomeFim,
+                          bool *noFim = nullptr);
+
+// The same rules over the fields as typed; the refusal names the field to focus.
+TRecusa ConfereData(const TCampo &data);
+TRecusa ConferePeriodo(const TCampo &inicio, const TCampo &fim);
+
+} // namespace RegraDatas

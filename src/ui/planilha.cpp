@@ -3,6 +3,7 @@
 #include "data/arquivoini.h"
 #include "data/erros.h"
 #include "data/geral.h"
+#include "data/pastaconfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -415,18 +416,27 @@ QString CaminhoLivre(const QString &pasta, const QString &nome, const QString &e
 
 QString PastaExportacao()
 {
-    QStringList candidatas;
-    if (TGeral *s = SessaoAtual(); s && s->Ini)
-        candidatas << s->Ini->valor(QStringLiteral("Exportacao"), QStringLiteral("Pasta")).trimmed();
-    candidatas << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << QDir::homePath()
-               << QDir::tempPath();
-    for (const QString &pasta : std::as_const(candidatas)) {
-        if (pasta.isEmpty() || !QDir().mkpath(pasta))
-            continue;
-        if (QFileInfo(pasta).isWritable())
-            return QDir(pasta).absolutePath();
+    TGeral *s = SessaoAtual();
+    QString pasta;
+    if (s && s->Ini)
+        pasta = s->Ini->valor(QStringLiteral("Exportacao"), QStringLiteral("Pasta")).trimmed();
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty())
+        pasta = documentos.isEmpty() ? QDir::homePath() : documentos;
+    if (!s) // nobody to ask
+        return PastaGravavel(pasta) ? QDir(pasta).absolutePath() : QDir::tempPath();
+    // Another folder is never taken behind the user's back: he is told and chooses.
+    while (!PastaGravavel(pasta)) {
+        s->MSG_OK(QStringLiteral("Não é possível gravar na pasta de exportação:\n%1\n\n"
+                                 "Escolha outra pasta para gravar o arquivo.")
+                      .arg(QDir::toNativeSeparators(pasta)),
+                  true);
+        pasta = s->servicos().escolherPasta(QStringLiteral("Escolha a pasta onde gravar o arquivo"),
+                                            documentos.isEmpty() ? QDir::homePath() : documentos);
+        if (pasta.isEmpty())
+            return {};
     }
-    return QDir::tempPath();
+    return QDir(pasta).absolutePath();
 }
 
 bool AbreNoProgramaPadrao(const QString &arquivo)

@@ -84,8 +84,11 @@ QString NomeArquivoSeguro(const QString &nome, const QString &padrao = QStringLi
 QString CaminhoLivre(const QString &pasta, const QString &nome, const QString &extensao);
 
 // The folder where exports are written: Config.ini [Exportacao] Pasta when
-// set, else the user's documents folder (the home folder without one), else
-// the system's temporary folder. Created when missing.
+// set, else the user's documents folder (the home folder without one);
+// created when missing. When it cannot be written the user is told, naming
+// it ("Não é possível gravar na pasta de exportação: …"), and chooses another
+// (IServicos::escolherPasta), until one can be written; empty when he
+// cancels. Without a session: the temporary folder instead.
 QString PastaExportacao();
 
 // Opens the file with the desktop's program for its type (through the

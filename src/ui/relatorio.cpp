@@ -294,7 +294,10 @@ void TRelatorio::visualiza(QWidget *pai, const QString &titulo, const QString &n
         pdf->setToolTip(QStringLiteral("Grava o relatório num arquivo PDF"));
         QObject::connect(pdf, &QAction::triggered, &dlg, [this, nomePdf] {
             TGeral &s = Sessao();
-            const QString sugerido = QDir(PastaExportacao()).filePath(NomeArquivoSeguro(nomePdf, QStringLiteral("Relatorio"))
+            const QString pasta = PastaExportacao();
+            if (pasta.isEmpty())
+                return;
+            const QString sugerido = QDir(pasta).filePath(NomeArquivoSeguro(nomePdf, QStringLiteral("Relatorio"))
                                                                     + QStringLiteral(".pdf"));
             QString arquivo = s.servicos().salvarArquivo(QStringLiteral("Exportar PDF"), sugerido,
                                                          QStringLiteral("PDF (*.pdf)"));

@@ -67,6 +67,8 @@ private slots:
     void objetivosDoPlanoEscolhido();
     void gravaVerifica_data();
     void gravaVerifica();
+    void periodoRecusado_data();
+    void periodoRecusado();
     void incluiEAlteraSemCodigoNemProgresso();
     void pesquisaPorPlano();
     void filiaisEIndicadores();
@@ -164,6 +166,46 @@ void TstCadAtividade::gravaVerifica()
     f->tbtGrava->trigger();
     QCOMPARE(m_amb->servicos().ultimaMensagem(), mensagem);
     QCOMPARE(f->focusWidget(), cbb);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltAtividade")).toInt(), 1);
+    f->close();
+}
+
+void TstCadAtividade::periodoRecusado_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("início previsto no ano 0001") << "edtDtInicioPrevisto" << "01010001"
+                                                 << "A Data Início Previsto deve estar entre 1900 e 2100.";
+    QTest::newRow("fim previsto antes do início") << "edtDtFimPrevisto" << "31032024"
+                                                  << "A Data Fim Previsto não pode ser anterior à Data Início Previsto.";
+    QTest::newRow("início real no ano 0001") << "edtDtInicioReal" << "02010001"
+                                             << "A Data Início Real deve estar entre 1900 e 2100.";
+    QTest::newRow("fim real antes do início") << "edtDtFimReal" << "31032024"
+                                              << "A Data Fim Real não pode ser anterior à Data Início Real.";
+}
+
+// Both periods start on 01/04/2024 and end on 30/06/2024 but for the one field typed again.
+void TstCadAtividade::periodoRecusado()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, mensagem);
+    auto *f = abre();
+    f->tbtInclui->trigger();
+    QTest::keyClicks(f->edtNmAtividade, QStringLiteral("NOVA"));
+    f->CmbPlanejamento->setCurrentIndex(f->CmbPlanejamento->findData(m_plano));
+    emit f->CmbPlanejamento->activated(f->CmbPlanejamento->currentIndex());
+    f->CmbObjetivo->setCurrentIndex(f->CmbObjetivo->findData(m_objA));
+    f->CmbStatusAtividade->setCurrentIndex(f->CmbStatusAtividade->findData(2));
+    for (TDataEdit *d : {f->edtDtInicioPrevisto, f->edtDtFimPrevisto, f->edtDtInicioReal, f->edtDtFimReal}) {
+        const bool inicio = d == f->edtDtInicioPrevisto || d == f->edtDtInicioReal;
+        QTest::keyClicks(d, d->objectName() == campo ? texto : inicio ? QStringLiteral("01042024") : QStringLiteral("30062024"));
+    }
+    f->tbtGrava->trigger();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{mensagem});
+    QCOMPARE(f->focusWidget(), f->findChild<QWidget *>(campo));
+    QCOMPARE(f->Op, TOperacao::i);
     QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltAtividade")).toInt(), 1);
     f->close();
 }

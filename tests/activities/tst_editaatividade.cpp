@@ -352,6 +352,14 @@ void TstEditaAtividade::recusas_data()
     QTest::addColumn<QString>("foco");
     QTest::newRow("início previsto") << "inicio" << "A Data Início Previsto é obrigatória!" << false << "edtDtInicioPrevisto";
     QTest::newRow("fim previsto pela metade") << "fim" << "A Data Fim Previsto é obrigatória!" << false << "edtDtFimPrevisto";
+    QTest::newRow("início previsto no ano 0001") << "inicio0001" << "A Data Início Previsto deve estar entre 1900 e 2100."
+                                                 << false << "edtDtInicioPrevisto";
+    QTest::newRow("fim previsto antes do início") << "fimantes" << "A Data Fim Previsto não pode ser anterior à Data Início Previsto."
+                                                  << false << "edtDtFimPrevisto";
+    QTest::newRow("fim real no ano 0001") << "real0001" << "A Data Fim Real deve estar entre 1900 e 2100." << false
+                                          << "edtDtFimReal";
+    QTest::newRow("fim real antes do início real") << "realantes" << "A Data Fim Real não pode ser anterior à Data Início Real."
+                                                   << false << "edtDtFimReal";
     QTest::newRow("status") << "status" << "É obrigatório a escolha de um Status!" << true << "CmbStatusAtividade";
     QTest::newRow("objetivo") << "objetivo" << "É obrigatório a escolha de um Objetivo!" << true << "CmbObjetivo";
     QTest::newRow("responsável do departamento")
@@ -371,8 +379,14 @@ void TstEditaAtividade::recusas()
     noPlano(m_plano, outroDep);
     auto d = abre(0, falta == u"departamento" ? outroDep : m_objA);
     if (falta != u"inicio")
-        QTest::keyClicks(d->edtDtInicioPrevisto, QStringLiteral("01032024"));
-    QTest::keyClicks(d->edtDtFimPrevisto, falta == u"fim" ? QStringLiteral("3006") : QStringLiteral("30062024"));
+        QTest::keyClicks(d->edtDtInicioPrevisto, falta == u"inicio0001" ? QStringLiteral("01030001") : QStringLiteral("01032024"));
+    QTest::keyClicks(d->edtDtFimPrevisto, falta == u"fim"        ? QStringLiteral("3006")
+                                          : falta == u"fimantes" ? QStringLiteral("29022024")
+                                                                 : QStringLiteral("30062024"));
+    if (falta == u"real0001" || falta == u"realantes") {
+        QTest::keyClicks(d->edtDtInicioReal, QStringLiteral("05032024"));
+        QTest::keyClicks(d->edtDtFimReal, falta == u"real0001" ? QStringLiteral("05030001") : QStringLiteral("04032024"));
+    }
     if (falta != u"status")
         escolhe(d->CmbStatusAtividade, 2);
     if (falta == u"objetivo")

@@ -115,6 +115,8 @@ private slots:
     void editarUmAbreEmAlteracao();
     void gravaVerifica_data();
     void gravaVerifica();
+    void periodoRecusado_data();
+    void periodoRecusado();
     void incluiEGrava();
     void empresaDesativadaMantida();
     void indicadoresPorSubstituicao();
@@ -337,6 +339,41 @@ void TstCadObjetivo::gravaVerifica()
     f->edtNome->setText(nome);
     f->cbbTipoObjetivo->setCurrentIndex(tipo);
     f->cbbObjetivoSuperior->setCurrentIndex(superior);
+    f->tbtGrava->trigger();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{mensagem});
+    QCOMPARE(m_amb->servicos().mensagens.first().icone, IServicos::Icone::Erro);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltObjetivo")).toInt(), antes);
+    QCOMPARE(f->Op, TOperacao::i);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+    f->close();
+}
+
+void TstCadObjetivo::periodoRecusado_data()
+{
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fim");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("fim no ano 0001") << "01012024" << "01010001" << "A Data Fim deve estar entre 1900 e 2100."
+                                     << "edtDtFim";
+    QTest::newRow("fim antes do início") << "01072024" << "30062024"
+                                         << "A Data Fim não pode ser anterior à Data Início." << "edtDtFim";
+}
+
+void TstCadObjetivo::periodoRecusado()
+{
+    QFETCH(QString, inicio);
+    QFETCH(QString, fim);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, foco);
+    auto *f = abre();
+    f->activateWindow();
+    const int antes = m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltObjetivo")).toInt();
+    f->tbtInclui->trigger();
+    f->edtNome->setText(QStringLiteral("NOVO"));
+    f->cbbTipoObjetivo->setCurrentIndex(1);
+    QTest::keyClicks(f->edtDtInicio, inicio);
+    QTest::keyClicks(f->edtDtFim, fim);
     f->tbtGrava->trigger();
     QCOMPARE(m_amb->servicos().textos(), QStringList{mensagem});
     QCOMPARE(m_amb->servicos().mensagens.first().icone, IServicos::Icone::Erro);

@@ -97,6 +97,8 @@ private slots:
     void paginaDadosMostraPlano();
     void graficoPorStatus();
     void nomeObrigatorio();
+    void periodoRecusado_data();
+    void periodoRecusado();
     void planoDeAcaoGravadoDuasVezes();
     void pontoSoParaPlanoGravado_data();
     void pontoSoParaPlanoGravado();
@@ -336,6 +338,39 @@ void TstCadPlanejamento::nomeObrigatorio()
     QCOMPARE(m_amb->servicos().ultimaMensagem(), QStringLiteral("Informe o Nome do Planejamento"));
     QCOMPARE(f->Op, TOperacao::i);
     QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")).toInt(), 0);
+}
+
+void TstCadPlanejamento::periodoRecusado_data()
+{
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fim");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("início no ano 0001") << "01010001" << "31122024" << "A Data Início deve estar entre 1900 e 2100."
+                                        << "edtDtInicio";
+    QTest::newRow("fim antes do início") << "01072024" << "30062024"
+                                         << "A Data Fim não pode ser anterior à Data Início." << "edtDtFim";
+}
+
+void TstCadPlanejamento::periodoRecusado()
+{
+    QFETCH(QString, inicio);
+    QFETCH(QString, fim);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, foco);
+    m_amb->logaComo(QStringLiteral("ana"));
+    auto *f = abre({QStringLiteral("103027002"), QStringLiteral("103027008")});
+    f->activateWindow();
+    f->tbtInclui->trigger();
+    QTest::keyClicks(f->edtNmPlanejamento, QStringLiteral("PLANO 2024"));
+    QTest::keyClicks(f->edtDtInicio, inicio);
+    QTest::keyClicks(f->edtDtFim, fim);
+    f->tbtGrava->trigger();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{mensagem});
+    QCOMPARE(f->Op, TOperacao::i);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPlanejamento")).toInt(), 0);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+    f->close();
 }
 
 void TstCadPlanejamento::planoDeAcaoGravadoDuasVezes()

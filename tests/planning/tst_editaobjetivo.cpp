@@ -302,6 +302,12 @@ void TstEditaObjetivo::salvaVerifica_data()
         << QStringLiteral("edtDtInicio");
     QTest::newRow("fim") << QStringLiteral("fim") << QStringLiteral("A Data Fim é obrigatória!") << false
                          << QStringLiteral("edtDtFim");
+    QTest::newRow("início no ano 0001") << QStringLiteral("inicio0001")
+                                        << QStringLiteral("A Data Início deve estar entre 1900 e 2100.") << false
+                                        << QStringLiteral("edtDtInicio");
+    QTest::newRow("fim antes do início") << QStringLiteral("fimantes")
+                                         << QStringLiteral("A Data Fim não pode ser anterior à Data Início.") << false
+                                         << QStringLiteral("edtDtFim");
     QTest::newRow("intermediário") << QStringLiteral("intermediario")
                                    << QStringLiteral("É obrigatório a escolha de um Objetivo Intermediário!") << true
                                    << QStringLiteral("CmbObjetivoIntermediario");
@@ -327,6 +333,10 @@ void TstEditaObjetivo::salvaVerifica()
         QTest::keyClicks(d->edtDtInicio, QStringLiteral("31022024"));
     } else if (falta == u"fim")
         d->edtDtFim->clear();
+    else if (falta == u"inicio0001")
+        d->edtDtInicio->setText(QStringLiteral("01/01/0001"));
+    else if (falta == u"fimantes")
+        d->edtDtFim->setText(d->edtDtInicio->data().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     else if (falta == u"intermediario")
         d->CmbObjetivoIntermediario->setCurrentIndex(0);
     else if (falta == u"ponto")

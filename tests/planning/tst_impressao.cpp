@@ -25,6 +25,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 // Plan 1 "Plano Ação São João": two objectives (one inactive), activities in
@@ -316,6 +318,40 @@ private slots:
         } catch (const ErroVelto &e) {
             QVERIFY(e.mensagem().contains(QStringLiteral("nome de aba")));
         }
+    }
+
+    // An export folder that cannot be written is named to the user, who
+    // chooses another (asked again while his choice cannot be written
+    // either); cancelling the choice writes nothing.
+    void pastaDeExportacaoSemGravacao()
+    {
+        const QString fechada = pasta->path() + QStringLiteral("/somente-leitura");
+        if (::geteuid() == 0) {
+            // Root writes in any folder but /proc's.
+            QVERIFY(QFile::link(QStringLiteral("/proc"), fechada));
+        } else {
+            QVERIFY(QDir().mkpath(fechada));
+            QVERIFY(QFile::setPermissions(fechada, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        amb->sessao().Ini->defineValor(QStringLiteral("Exportacao"), QStringLiteral("Pasta"), fechada);
+        const QString aviso = QStringLiteral("Não é possível gravar na pasta de exportação:\n%1\n\n"
+                                             "Escolha outra pasta para gravar o arquivo.");
+        QTemporaryDir outra;
+        amb->servicos().pastas.enqueue(fechada);
+        amb->servicos().pastas.enqueue(outra.path());
+        const QString arquivo = ExportaPlanejamento::ExportaObjetivos(1, false, {}, false);
+        QCOMPARE(amb->servicos().textos(), (QStringList{aviso.arg(fechada), aviso.arg(fechada)}));
+        QCOMPARE(amb->servicos().mensagens.first().icone, IServicos::Icone::Erro);
+        QVERIFY(amb->servicos().pastas.isEmpty());
+        QCOMPARE(QFileInfo(arquivo).absolutePath(), QDir(outra.path()).absolutePath());
+        QVERIFY(QFileInfo::exists(arquivo));
+
+        amb->servicos().mensagens.clear();
+        QCOMPARE(ExportaPlanejamento::ExportaPontos(QStringLiteral("Plano"), {}, {}, false), QString());
+        QCOMPARE(amb->servicos().textos(), QStringList{aviso.arg(fechada)});
+        QCOMPARE(QDir(outra.path()).entryList(QDir::Files), QStringList{QFileInfo(arquivo).fileName()});
+        if (::geteuid() != 0)
+            QFile::setPermissions(fechada, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     // ---- chart printout ----

@@ -72,6 +72,7 @@ private slots:
     void tamanhoDoArquivo();
 
     void anexaMesmoNomeNoMesmoSegundoGuardaOsDois();
+    void anexaNomeComPastasSoComONome();
     void registroRecusadoRetiraOObjeto();
     void envioRecusadoParaOLacoEAvisa();
     void hostPodeTrocarOAnexar();
@@ -197,6 +198,11 @@ void TstAnexosProtocolo::nomes_data()
     QTest::newRow("cedilha e til")
         << QDateTime(QDate(2025, 10, 1), QTime(0, 0, 0)) << u"/x/Ação São João.doc"_qs
         << "251001000000-Acao_Sao_Joao.doc" << "Acao_Sao_Joao.doc";
+    // The key has no folder of its own (TAnexosWeb::NomeDoAnexo, tested with the web attachments).
+    QTest::newRow("barras invertidas no nome") << Momento << "/tmp/..\\..\\..\\Default.aspx"
+                                               << "240315143005-Default.aspx" << "Default.aspx";
+    QTest::newRow("quebra de linha e tabulação") << Momento << "/tmp/ata\nde\tmaio.txt"
+                                                 << "240315143005-ata_de_maio.txt" << "ata_de_maio.txt";
 }
 
 void TstAnexosProtocolo::nomes()
@@ -318,6 +324,19 @@ void TstAnexosProtocolo::anexaMesmoNomeNoMesmoSegundoGuardaOsDois()
     QCOMPARE(linhas(m_lista->lvAnexos), QStringList({QStringLiteral("Relatorio.pdf|8 bytes")}));
     QCOMPARE(objeto(QStringLiteral("240315143007-Relatorio.pdf")), QByteArray("terceiro"));
     QCOMPARE(objeto(QStringLiteral("240315143005-Relatorio.pdf")), QByteArray("primeiro"));
+}
+
+void TstAnexosProtocolo::anexaNomeComPastasSoComONome()
+{
+    m_lista->defineProtocolo(1);
+    m_amb->servicos().listasAbrir.enqueue({local(QStringLiteral("..\\..\\..\\Default.aspx"), "<%%>")});
+    QTest::mouseClick(m_lista->btnAnexar, Qt::LeftButton);
+
+    QCOMPARE(m_amb->servicos().textos(), QStringList());
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT nmArquivo FROM proArquivoProtocolo WHERE idProtocolo = 1")).toString(),
+             QStringLiteral("240315143005-Default.aspx"));
+    QCOMPARE(objeto(QStringLiteral("240315143005-Default.aspx")), QByteArray("<%%>"));
+    QVERIFY(!objetoExiste(QStringLiteral("240315143005-..\\..\\..\\Default.aspx")));
 }
 
 void TstAnexosProtocolo::registroRecusadoRetiraOObjeto()

@@ -147,6 +147,42 @@ private slots:
         f->close();
     }
 
+    void periodoRecusado_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("início no ano 0001") << "03020001" << "17022027" << "A Data de Início deve estar entre 1900 e 2100."
+                                            << "edtDtInicio";
+        QTest::newRow("fim antes do início") << "17022027" << "03022027"
+                                             << "A Data de Fim não pode ser anterior à Data de Início." << "edtDtFim";
+    }
+    void periodoRecusado()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        auto *f = abre();
+        f->activateWindow();
+        const int antes = amb.valor(QStringLiteral("SELECT COUNT(*) FROM proSprint")).toInt();
+        f->tbtInclui->trigger();
+        QTest::keyClicks(f->edtDsSprint, QStringLiteral("Sprint de fevereiro"));
+        f->cmbDepartamento->setCurrentIndex(1);
+        f->cmbProductOwner->setCurrentIndex(f->cmbProductOwner->findData(2));
+        QTest::keyClicks(f->edtDtInicio, inicio);
+        QTest::keyClicks(f->edtDtFim, fim);
+        f->tbtGrava->trigger();
+        QCOMPARE(amb.servicos().textos(), QStringList{mensagem});
+        QCOMPARE(f->Op, TOperacao::i);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM proSprint")).toInt(), antes);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+        f->close();
+    }
+
     // The list by responsible name and priority, colour slots by responsible,
     // lime rows for none while the colours are on; both colour boxes kept.
     void listaDeProtocolos()

@@ -276,6 +276,8 @@ private slots:
         QTest::newRow("sem descrição") << QStringLiteral("  ") << 1 << QString() << QStringLiteral("A descrição da atividade é obrigatória");
         QTest::newRow("peso 0") << QStringLiteral("x") << 0 << QString() << QStringLiteral("O peso deve ser no mínimo 1");
         QTest::newRow("data impossível") << QStringLiteral("x") << 1 << QStringLiteral("12/1") << QStringLiteral("A data digitada é inválida");
+        QTest::newRow("ano 0001") << QStringLiteral("x") << 1 << QStringLiteral("01/02/0001")
+                                  << QStringLiteral("A Data de Previsão deve estar entre 1900 e 2100.");
         QTest::newRow("longa demais") << QString(251, QLatin1Char('a')) << 1 << QString()
                                       << QStringLiteral("A descrição da atividade pode ter no máximo 250 caracteres.");
         QTest::newRow("sem data") << QStringLiteral("x") << 1 << QString() << QString();

@@ -157,6 +157,54 @@ private slots:
             QCOMPARE(e.valor(), saida);
     }
 
+    // The period rule of the windows that save a start and an end, over the
+    // fields as typed: the message, and the field it puts the focus on.
+    void regraDoPeriodo_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("campo");
+        const QString anoInicio = QStringLiteral("A Data Início deve estar entre 1900 e 2100.");
+        const QString anoFim = QStringLiteral("A Data Fim deve estar entre 1900 e 2100.");
+        const QString ordem = QStringLiteral("A Data Fim não pode ser anterior à Data Início.");
+        QTest::newRow("período comum") << "01032024" << "30062024" << QString() << QString();
+        QTest::newRow("um dia só") << "15032024" << "15032024" << QString() << QString();
+        QTest::newRow("limites 1900 e 2100") << "01011900" << "31122100" << QString() << QString();
+        QTest::newRow("início em branco") << "" << "01011900" << QString() << QString();
+        QTest::newRow("fim em branco") << "31122100" << "" << QString() << QString();
+        QTest::newRow("os dois em branco") << "" << "" << QString() << QString();
+        QTest::newRow("data impossível fica para a janela") << "31022025" << "01012025" << QString() << QString();
+        QTest::newRow("início no ano 0001") << "01010001" << "30062024" << anoInicio << "inicio";
+        QTest::newRow("início em 1899") << "31121899" << "30062024" << anoInicio << "inicio";
+        QTest::newRow("fim no ano 0001") << "01032024" << "01010001" << anoFim << "fim";
+        QTest::newRow("fim em 2101") << "01032024" << "01012101" << anoFim << "fim";
+        QTest::newRow("só o início, no ano 9999") << "01019999" << "" << anoInicio << "inicio";
+        QTest::newRow("fim um dia antes") << "15032024" << "14032024" << ordem << "fim";
+        QTest::newRow("fim no ano anterior") << "01012024" << "31122023" << ordem << "fim";
+        QTest::newRow("ano errado vem antes da ordem") << "01012024" << "01010001" << anoFim << "fim";
+        QTest::newRow("os dois anos errados: o início") << "01010001" << "01010000" << anoInicio << "inicio";
+    }
+    void regraDoPeriodo()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, campo);
+        TDataEdit edtInicio, edtFim;
+        QTest::keyClicks(&edtInicio, inicio);
+        QTest::keyClicks(&edtFim, fim);
+        const RegraDatas::TRecusa r = RegraDatas::ConferePeriodo({&edtInicio, QStringLiteral("Data Início")},
+                                                                 {&edtFim, QStringLiteral("Data Fim")});
+        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(bool(r), !mensagem.isEmpty());
+        if (r)
+            QCOMPARE(r.campo, campo == u"inicio" ? &edtInicio : &edtFim);
+        // One date alone follows the same years.
+        const RegraDatas::TRecusa so = RegraDatas::ConfereData({&edtInicio, QStringLiteral("Data Início")});
+        QCOMPARE(so.mensagem, campo == u"inicio" ? mensagem : QString());
+    }
+
     void limpaDeixaEmBranco()
     {
         TAmbienteTeste amb({.demo = false});

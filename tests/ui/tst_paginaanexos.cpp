@@ -7,6 +7,7 @@
 #include "servidorweb.h"
 
 #include "data/anexosweb.h"
+#include "data/erros.h"
 #include "ui/paginaanexos.h"
 
 #include <QDir>
@@ -58,7 +59,10 @@ private slots:
     void nomes();
     void nomeLocal_data();
     void nomeLocal();
+    void nomeDoAnexo_data();
+    void nomeDoAnexo();
     void enviaComAsPartesDoServidor();
+    void envioDeNomeComPastasGravaSoONome();
     void envioComRegistroRecusadoNaoDeixaArquivoNemLinha();
     void envioSemServidorNaoDeixaLinha();
     void exclusaoSoDepoisDoServidor();
@@ -143,6 +147,10 @@ void TstPaginaAnexos::nomes()
              QStringLiteral("240610143005007-Relatorio Acao n.pdf"));
     QCOMPARE(TAnexosWeb::NomeArmazenado(momento, QStringLiteral("/tmp/Plano €.txt")),
              QStringLiteral("240610143005007-Plano ?.txt"));
+    // Forms that lose their accents into separators or dots meet the rule after that.
+    QCOMPARE(TAnexosWeb::NomeArmazenado(momento, u"/tmp/..\uFF0F..\uFF3Cweb.config"_qs),
+             QStringLiteral("240610143005007-web.config"));
+    QVERIFY_THROWS_EXCEPTION(ErroVelto, TAnexosWeb::NomeArmazenado(momento, u"/tmp/\u2025"_qs));
     QCOMPARE(TAnexosWeb::NomeExibido(QStringLiteral("240610143005007-Relatorio Acao n.pdf")),
              QStringLiteral("Relatorio Acao n.pdf"));
     QCOMPARE(TAnexosWeb::NomeExibido(QStringLiteral("sem carimbo.pdf")), QStringLiteral("sem carimbo.pdf"));
@@ -169,6 +177,49 @@ void TstPaginaAnexos::nomeLocal()
     QFETCH(QString, armazenado);
     QFETCH(QString, local);
     QCOMPARE(TAnexosWeb::NomeLocal(armazenado), local);
+}
+
+// The one rule of upload names, shared with the protocol attachments: an
+// empty expected name is a refusal.
+void TstPaginaAnexos::nomeDoAnexo_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("simples") << QStringLiteral("plano.pdf") << QStringLiteral("plano.pdf");
+    QTest::newRow("barras") << QStringLiteral("../../etc/passwd") << QStringLiteral("passwd");
+    QTest::newRow("barras invertidas") << QStringLiteral("..\\..\\..\\Default.aspx") << QStringLiteral("Default.aspx");
+    QTest::newRow("as duas, invertida por último") << QStringLiteral("a/b\\c.txt") << QStringLiteral("c.txt");
+    QTest::newRow("as duas, barra por último") << QStringLiteral("a\\b/c.txt") << QStringLiteral("c.txt");
+    QTest::newRow("pontos no nome ficam") << QStringLiteral("..a..b...") << QStringLiteral("..a..b...");
+    QTest::newRow("acentos ficam") << u"Relatório Ação.pdf"_qs << u"Relatório Ação.pdf"_qs;
+    QTest::newRow("quebra de linha") << QStringLiteral("a\nb.txt") << QStringLiteral("a_b.txt");
+    QTest::newRow("tabulação e retorno") << QStringLiteral("a\tb\r\n.txt") << QStringLiteral("a_b__.txt");
+    QTest::newRow("NUL, ESC, DEL e C1") << QString(u"a\0b\x1b\x7f\u0085.txt"_qs) << QStringLiteral("a_b___.txt");
+    QTest::newRow("controle antes da barra some com a pasta") << QStringLiteral("a\nb\\c") << QStringLiteral("c");
+    QTest::newRow("vazio") << QString() << QString();
+    QTest::newRow("só barra invertida") << QStringLiteral("pasta\\") << QString();
+    QTest::newRow("só barra") << QStringLiteral("pasta/") << QString();
+    QTest::newRow("..") << QStringLiteral("..") << QString();
+    QTest::newRow(".. depois de invertida") << QStringLiteral("x\\..") << QString();
+    QTest::newRow(".") << QStringLiteral("a/.") << QString();
+}
+
+void TstPaginaAnexos::nomeDoAnexo()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, esperado);
+    if (!esperado.isEmpty()) {
+        QCOMPARE(TAnexosWeb::NomeDoAnexo(nome), esperado);
+        return;
+    }
+    try {
+        const QString aceito = TAnexosWeb::NomeDoAnexo(nome);
+        QFAIL(qPrintable(QStringLiteral("aceito: ") + aceito));
+    } catch (const ErroVelto &e) {
+        QCOMPARE(e.mensagem(), QStringLiteral("O arquivo \"%1\" não tem um nome que possa ser gravado como anexo. "
+                                              "Renomeie o arquivo e tente novamente.")
+                                   .arg(nome));
+    }
 }
 
 void TstPaginaAnexos::enviaComAsPartesDoServidor()
@@ -209,6 +260,37 @@ void TstPaginaAnexos::enviaComAsPartesDoServidor()
     QCOMPARE(TPaginaAnexos::armazenadoDe(m_pagina->lvAnexos->topLevelItem(0)), armazenado);
     m_pagina->carrega();
     QCOMPARE(linhas(m_pagina->lvAnexos), QStringList{QStringLiteral("Relatorio acao.txt|22 bytes")});
+}
+
+// A Linux file may be called "..\..\..\Default.aspx": the server gets and
+// keeps only the name, inside the attachment folder; a newline becomes "_".
+void TstPaginaAnexos::envioDeNomeComPastasGravaSoONome()
+{
+    m_amb->servicos().arquivosAbrir.enqueue(arquivoLocal(QStringLiteral("..\\..\\..\\Default.aspx"), "<%%>"));
+    m_amb->servicos().arquivosAbrir.enqueue(arquivoLocal(QStringLiteral("ata\nfinal.txt"), "ata"));
+    m_pagina->defineDono(418);
+    QTest::mouseClick(m_pagina->btnAnexar, Qt::LeftButton);
+    QTest::mouseClick(m_pagina->btnAnexar, Qt::LeftButton);
+    QVERIFY2(m_amb->servicos().textos().isEmpty(), qPrintable(m_amb->servicos().textos().join(u'\n')));
+
+    QTRY_COMPARE(m_web->requisicoes().size(), 2);
+    QCOMPARE(m_web->requisicoes().at(0).campo(QStringLiteral("nmArquivo")), QStringLiteral("240610143005123-Default.aspx"));
+    QCOMPARE(m_web->requisicoes().at(1).campo(QStringLiteral("nmArquivo")), QStringLiteral("240610143005123-ata_final.txt"));
+    QCOMPARE(m_web->conteudo(Pasta + QStringLiteral("240610143005123-Default.aspx")), QByteArray("<%%>"));
+    QCOMPARE(m_web->conteudo(Pasta + QStringLiteral("240610143005123-ata_final.txt")), QByteArray("ata"));
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT group_concat(nmArquivo, ';') FROM (SELECT nmArquivo FROM "
+                                         "vltArquivoObjetivo WHERE idObjetivo = 418 ORDER BY nmArquivo)")).toString(),
+             QStringLiteral("240610143005123-ata_final.txt;240610143005123-Default.aspx"));
+
+    // A name with nothing after its last separator is refused before anything travels.
+    m_amb->servicos().arquivosAbrir.enqueue(arquivoLocal(QStringLiteral("pasta\\"), "x"));
+    QTest::mouseClick(m_pagina->btnAnexar, Qt::LeftButton);
+    QCOMPARE(m_amb->servicos().ultimaMensagem(),
+             QStringLiteral("ERRO: O arquivo \"pasta\\\" não tem um nome que possa ser gravado como anexo. "
+                            "Renomeie o arquivo e tente novamente."));
+    QCOMPARE(m_web->requisicoes().size(), 2);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltArquivoObjetivo")).toInt(), 2);
+    QCOMPARE(m_pagina->lvAnexos->topLevelItemCount(), 2);
 }
 
 void TstPaginaAnexos::envioComRegistroRecusadoNaoDeixaArquivoNemLinha()
