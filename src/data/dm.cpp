@@ -91,7 +91,9 @@ QString TDMPai::textoConexaoOdbc(const TConfigConexao &c)
         s.replace(QStringLiteral("}"), QStringLiteral("}}"));
         return QStringLiteral("{") + s + QStringLiteral("}");
     };
-    const bool freeTds = c.driverOdbc.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive);
+    // FreeTDS by its registered name or by its library's path.
+    const bool freeTds = c.driverOdbc.contains(QStringLiteral("FreeTDS"), Qt::CaseInsensitive)
+        || c.driverOdbc.contains(QStringLiteral("tdsodbc"), Qt::CaseInsensitive);
     QString servidor = c.servidor.trimmed();
     if (freeTds) {
         // "host\instance,port": SQL Server's own clients use the port and

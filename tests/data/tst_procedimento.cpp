@@ -445,6 +445,10 @@ private slots:
             << "FreeTDS" << "srvbd01\\corporativo"
             << "DRIVER={FreeTDS};SERVER={srvbd01\\corporativo};DATABASE={doRozerozovoz};APP={Velto};UID={conta};"
                "PWD={a;b}}c};ClientCharset=UTF-8;TDS_Version=7.4";
+        QTest::newRow("FreeTDS pelo caminho da biblioteca")
+            << "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so" << "srvbd01,1433"
+            << "DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};SERVER={srvbd01,1433};DATABASE={doRozerozovoz};"
+               "APP={Velto};UID={conta};PWD={a;b}}c};ClientCharset=UTF-8;TDS_Version=7.4";
         QTest::newRow("driver do fabricante")
             << "ODBC Driver 18 for SQL Server" << "srvbd01\\corporativo,1433"
             << "DRIVER={ODBC Driver 18 for SQL Server};SERVER={srvbd01\\corporativo,1433};DATABASE={doRozerozovoz};"
