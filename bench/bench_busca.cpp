@@ -9,11 +9,12 @@
 //   - the resident memory before, at its peak while reading, and after the
 //     window closed.
 //
-//   busca_atividades [--escala N] [--dados DIR] [--texto T] [--so-primeiras]
+//   bench_busca [--escala N] [--dados DIR] [--texto T] [--so-primeiras]
 // --so-primeiras measures only the first paint (and stops the reading), for
 // counting its instructions under callgrind:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TBancada::pesquisa*' \
-//       busca_atividades --escala 10 --so-primeiras
+//       bench_busca --escala 10 --so-primeiras
+#include "bancada.h"
 #include "gerador.h"
 
 #include "activities/cadatividade.h"
