@@ -14,8 +14,8 @@ namespace {
 // What the byte before each value says it is.
 enum Marca : quint8 {
     Nulo = 0,        // + type id
-    Longo = 1,       // qlonglong, zig-zag
-    Inteiro = 2,     // int, zig-zag
+    Longo = 1,       // qlonglong >= 0
+    Inteiro = 2,     // int >= 0
     Real = 3,        // double, 8 bytes
     Texto = 4,       // + length + UTF-8
     TextoVisto = 5,  // + index in the column's texts
@@ -27,6 +27,8 @@ enum Marca : quint8 {
     Logico = 11,     // bool: one byte
     Bytes = 12,      // + length + bytes
     Outro = 13,      // + length + QDataStream of the QVariant
+    LongoNegativo = 14,   // qlonglong < 0, as -(v + 1)
+    InteiroNegativo = 15, // int < 0, as -(v + 1)
 };
 
 void poeNumero(QByteArray &b, quint64 v)
@@ -54,37 +56,67 @@ quint64 leNumero(const char *&p)
 quint64 zigue(qint64 v) { return (quint64(v) << 1) ^ quint64(v >> 63); }
 qint64 zague(quint64 v) { return qint64(v >> 1) ^ -qint64(v & 1); }
 
-// "yyyy-MM-dd HH:mm:ss.zzz" exactly, packed into one number; -1 otherwise.
+void poeInteiro(QByteArray &b, qint64 v, Marca positivo, Marca negativo)
+{
+    if (v >= 0) {
+        b.append(char(positivo));
+        poeNumero(b, quint64(v));
+    } else {
+        b.append(char(negativo));
+        poeNumero(b, quint64(-(v + 1)));
+    }
+}
+
+constexpr qint64 MsPorDia = 86400000;
+constexpr qint64 DiaBase = 2415021; // julian day of 1900-01-01
+
+// A valid "yyyy-MM-dd HH:mm:ss.zzz" from 1900 on, exactly, as milliseconds
+// since 1900-01-01; -1 otherwise (kept as text).
 qint64 empacotaData(const QString &s)
 {
     if (s.size() != 23)
         return -1;
     static constexpr char modelo[] = "0000-00-00 00:00:00.000";
-    qint64 v = 0;
+    int campos[7] = {};
+    int campo = 0;
     for (int i = 0; i < 23; ++i) {
         const char16_t c = s.at(i).unicode();
         if (modelo[i] == '0') {
             if (c < u'0' || c > u'9')
                 return -1;
-            v = v * 10 + (c - u'0');
+            campos[campo] = campos[campo] * 10 + (c - u'0');
         } else if (c != char16_t(modelo[i])) {
             return -1;
+        } else {
+            ++campo;
         }
     }
-    return v;
+    const QDate d(campos[0], campos[1], campos[2]);
+    if (!d.isValid() || d.toJulianDay() < DiaBase || campos[3] > 23 || campos[4] > 59 || campos[5] > 59)
+        return -1;
+    return (d.toJulianDay() - DiaBase) * MsPorDia
+        + ((qint64(campos[3]) * 60 + campos[4]) * 60 + campos[5]) * 1000 + campos[6];
 }
 
 QString desempacotaData(qint64 v)
 {
-    static constexpr char modelo[] = "0000-00-00 00:00:00.000";
+    const QDate d = QDate::fromJulianDay(v / MsPorDia + DiaBase);
+    qint64 ms = v % MsPorDia;
+    const int numeros[7] = {d.year(), d.month(), d.day(), int(ms / 3600000), int(ms / 60000 % 60),
+                            int(ms / 1000 % 60), int(ms % 1000)};
+    const int digitos[7] = {4, 2, 2, 2, 2, 2, 3};
+    static constexpr char separadores[] = "-- ::.";
     char16_t texto[23];
-    for (int i = 22; i >= 0; --i) {
-        if (modelo[i] == '0') {
-            texto[i] = char16_t(u'0' + v % 10);
-            v /= 10;
-        } else {
-            texto[i] = char16_t(modelo[i]);
+    int p = 0;
+    for (int k = 0; k < 7; ++k) {
+        int n = numeros[k];
+        for (int i = digitos[k] - 1; i >= 0; --i) {
+            texto[p + i] = char16_t(u'0' + n % 10);
+            n /= 10;
         }
+        p += digitos[k];
+        if (k < 6)
+            texto[p++] = char16_t(separadores[k]);
     }
     return QString(reinterpret_cast<const QChar *>(texto), 23);
 }
@@ -111,9 +143,11 @@ qsizetype TLinhasCompactas::bytes() const
     qsizetype total = 0;
     for (const Bloco &b : m_blocos)
         total += b.dados.capacity() + qsizetype(b.inicio.capacity() * sizeof(quint32));
-    for (const Textos &t : m_textos)
+    for (const Textos &t : m_textos) {
         for (const QString &s : t.lista)
             total += s.capacity() * 2 + 48; // the text, its hash node and list slot
+        total += qsizetype(t.vistos.capacity() * sizeof(quint32));
+    }
     return total;
 }
 
@@ -136,6 +170,20 @@ void TLinhasCompactas::acrescenta(const QVector<QVariant> &valores)
     fechaLinha();
 }
 
+bool TLinhasCompactas::vistoAntes(Textos &t, const QString &s)
+{
+    if (t.lista.size() < TextosLivres)
+        return true;
+    if (t.vistos.empty())
+        t.vistos.assign(VistosPorColuna, 0);
+    const quint32 marca = quint32(qHash(s, 0x5eed)) | 1; // 0 is an empty slot
+    quint32 &vaga = t.vistos[(marca >> 1) % VistosPorColuna];
+    if (vaga == marca)
+        return true;
+    vaga = marca;
+    return false;
+}
+
 void TLinhasCompactas::escreve(const QVariant &v, int coluna, const QVector<QVariant> &anteriores)
 {
     QByteArray &b = m_linhaAtual;
@@ -146,12 +194,10 @@ void TLinhasCompactas::escreve(const QVariant &v, int coluna, const QVector<QVar
     }
     switch (v.typeId()) {
     case QMetaType::LongLong:
-        b.append(char(Longo));
-        poeNumero(b, zigue(v.toLongLong()));
+        poeInteiro(b, v.toLongLong(), Longo, LongoNegativo);
         return;
     case QMetaType::Int:
-        b.append(char(Inteiro));
-        poeNumero(b, zigue(v.toInt()));
+        poeInteiro(b, v.toInt(), Inteiro, InteiroNegativo);
         return;
     case QMetaType::Double: {
         b.append(char(Real));
@@ -181,7 +227,7 @@ void TLinhasCompactas::escreve(const QVariant &v, int coluna, const QVector<QVar
             poeNumero(b, *visto);
             return;
         }
-        if (t.lista.size() < TextosPorColuna && s.size() <= 256) {
+        if (t.lista.size() < TextosPorColuna && s.size() <= 256 && vistoAntes(t, s)) {
             const quint32 indice = quint32(t.lista.size());
             t.lista.append(s);
             t.indice.insert(s, indice);
@@ -275,9 +321,13 @@ QVariant TLinhasCompactas::le(const char *&p, int coluna, const QVector<QVariant
         return tipo > 0 ? QVariant(QMetaType(tipo)) : QVariant();
     }
     case Longo:
-        return QVariant(qlonglong(zague(leNumero(p))));
+        return QVariant(qlonglong(leNumero(p)));
+    case LongoNegativo:
+        return QVariant(qlonglong(-qint64(leNumero(p)) - 1));
     case Inteiro:
-        return QVariant(int(zague(leNumero(p))));
+        return QVariant(int(leNumero(p)));
+    case InteiroNegativo:
+        return QVariant(int(-qint64(leNumero(p)) - 1));
     case Real: {
         double d;
         std::memcpy(&d, p, sizeof d);

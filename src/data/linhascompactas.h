@@ -39,6 +39,8 @@ public:
 
 private:
     void escreve(const QVariant &v, int coluna, const QVector<QVariant> &anteriores);
+    struct Textos;
+    static bool vistoAntes(Textos &t, const QString &s);
     void fechaLinha();
     const char *inicioLinha(qsizetype linha) const;
     QVariant le(const char *&p, int coluna, const QVector<QVariant> *daLinha) const;
@@ -46,9 +48,13 @@ private:
     // Rows per block: the offsets of a block are 32-bit, the block is one
     // allocation that goes back to the system when released.
     static constexpr int LinhasPorBloco = 8192;
-    // Distinct texts remembered per column; past it a column's new texts are
-    // stored in full (a column of names, one per row, stops growing the table).
-    static constexpr int TextosPorColuna = 8192;
+    // Distinct texts remembered per column. The first TextosLivres are taken
+    // as they come; after them a text joins the table only when it is seen a
+    // second time (a column of names, one per row, stops growing the table,
+    // a column of plan names repeated over thousands of rows fills it).
+    static constexpr int TextosLivres = 4096;
+    static constexpr int TextosPorColuna = 65536;
+    static constexpr int VistosPorColuna = 65536; // fingerprints of texts seen once
 
     struct Bloco {
         QByteArray dados;
@@ -57,6 +63,7 @@ private:
     struct Textos {
         QHash<QString, quint32> indice;
         QVector<QString> lista;
+        std::vector<quint32> vistos; // by hash, once the free entries are used
     };
 
     int m_colunas = 0;

@@ -80,6 +80,11 @@ void TModeloGrade::carrega(TConsulta &consulta)
         emit leituraFalhou(falha);
 }
 
+void TModeloGrade::sort(int coluna, Qt::SortOrder ordem)
+{
+    emit ordenacaoPedida(coluna, ordem);
+}
+
 void TModeloGrade::leLinhas(int ms)
 {
     QElapsedTimer relogio;
@@ -454,9 +459,8 @@ TGradeDados::TGradeDados(QWidget *pai) : QTableView(pai), m_modelo(new TModeloGr
         else
             setVerticalHeader(cabecalho);
     }
-    m_ordem->setSourceModel(m_modelo);
     m_ordem->setSortRole(TModeloGrade::PapelValor);
-    setModel(m_ordem);
+    setModel(m_modelo);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -473,6 +477,12 @@ TGradeDados::TGradeDados(QWidget *pai) : QTableView(pai), m_modelo(new TModeloGr
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { aplicaLarguras(); });
+    connect(m_modelo, &TModeloGrade::ordenacaoPedida, this, [this](int coluna, Qt::SortOrder ordem) {
+        if (coluna < 0 && !ordenada())
+            return; // nothing to undo
+        usaOrdem();
+        m_ordem->sort(coluna, ordem);
+    });
     // A reading that fails part-way keeps the rows read and says why.
     connect(
         m_modelo, &TModeloGrade::leituraFalhou, this,
@@ -558,6 +568,33 @@ void TGradeDados::ajustaAoConteudo()
             resizeColumnToContents(c);
 }
 
+bool TGradeDados::ordenada() const
+{
+    return model() == m_ordem;
+}
+
+// The proxy goes in front of the model at the first sort; the columns keep
+// their widths and the current record stays current.
+void TGradeDados::usaOrdem()
+{
+    if (ordenada())
+        return;
+    const int linha = linhaAtual();
+    QVector<int> larguras;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        larguras << columnWidth(c);
+    const int secao = horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder ordem = horizontalHeader()->sortIndicatorOrder();
+    m_ordem->setSourceModel(m_modelo);
+    QItemSelectionModel *antiga = selectionModel(); // the view leaves it to its owner
+    setModel(m_ordem);
+    delete antiga;
+    horizontalHeader()->setSortIndicator(secao, ordem);
+    for (int c = 0; c < larguras.size(); ++c)
+        setColumnWidth(c, larguras.at(c));
+    selecionaLinha(linha);
+}
+
 int TGradeDados::linhas() const
 {
     return m_modelo->rowCount();
@@ -568,7 +605,7 @@ int TGradeDados::linhaAtual() const
     const QModelIndex atual = currentIndex();
     if (!atual.isValid())
         return -1;
-    return m_ordem->mapToSource(atual).row();
+    return ordenada() ? m_ordem->mapToSource(atual).row() : atual.row();
 }
 
 void TGradeDados::selecionaLinha(int linhaModelo)
@@ -578,7 +615,8 @@ void TGradeDados::selecionaLinha(int linhaModelo)
             setCurrentIndex({});
         return;
     }
-    const QModelIndex i = m_ordem->mapFromSource(m_modelo->index(linhaModelo, 0));
+    const QModelIndex i = ordenada() ? m_ordem->mapFromSource(m_modelo->index(linhaModelo, 0))
+                                     : m_modelo->index(linhaModelo, 0);
     setCurrentIndex(i);
     selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(i);

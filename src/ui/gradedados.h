@@ -80,7 +80,12 @@ public:
     // The text a cell shows in a format (pt_BR, independent of the machine).
     static QString formata(const QVariant &valor, TFormatoColunaDbGrid formato);
 
+    // The view asks for a sort (header click, sortByColumn): the grid puts
+    // its sorting proxy in front (ordenacaoPedida) only then.
+    void sort(int coluna, Qt::SortOrder ordem = Qt::AscendingOrder) override;
+
 signals:
+    void ordenacaoPedida(int coluna, Qt::SortOrder ordem);
     // Rows arrived or the reading ended (stopped, failed or complete).
     void leituraAlterada();
     // The reading failed part-way: the rows read stay, the message says why.
@@ -117,7 +122,10 @@ private:
 };
 
 // The list grid of the record forms: a sortable table over TModeloGrade with
-// whole-row selection; the current row is the record the form works on.
+// whole-row selection; the current row is the record the form works on. The
+// view shows the model itself until the first sort, then the model through a
+// sorting proxy (whose mapping costs memory and time on every insertion of a
+// long list that is never sorted).
 // Double click and Enter on a row emit `escolhido`.
 class TGradeDados : public QTableView, public IGradeDados {
     Q_OBJECT
@@ -158,6 +166,8 @@ protected:
 private:
     void aplicaLarguras();
     void ajustaAoConteudo();
+    void usaOrdem();
+    bool ordenada() const;
 
     TModeloGrade *m_modelo;
     QSortFilterProxyModel *m_ordem;

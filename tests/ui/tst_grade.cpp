@@ -118,7 +118,7 @@ private slots:
     }
 
     // Every kind of value a driver gives comes back as it went in, with its
-    // type; texts past the per-column table of repeated texts too.
+    // type; texts in and out of the per-column table of repeated texts too.
     void linhasCompactasDevolvemOsValores()
     {
         const QVector<QVariant> amostras[] = {
@@ -132,18 +132,24 @@ private slots:
              QVariant(QStringLiteral("0001-01-01 00:00:00.000")), QVariant(QDate(2026, 12, 13)), QVariant(QTime(23, 59, 59, 999)),
              QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")})},
             // a text equal to an earlier column of the row
-            {QVariant(qlonglong(5)), QVariant(QStringLiteral("mesmo")), QVariant(QStringLiteral("mesmo")), QVariant(QStringLiteral("")),
+            {QVariant(qlonglong(std::numeric_limits<qint64>::min())), QVariant(QStringLiteral("mesmo")), QVariant(QStringLiteral("mesmo")), QVariant(QStringLiteral("")),
              QVariant(QStringLiteral("")), QVariant(QString(300, u'z'))},
         };
         TLinhasCompactas linhas(6);
         for (const auto &a : amostras)
             linhas.acrescenta(a);
         // Many distinct texts in a column: the table stops growing, texts stay right.
-        for (int i = 0; i < 20000; ++i)
-            linhas.acrescenta({QVariant(qlonglong(i)), QVariant(QStringLiteral("nome %1").arg(i)),
-                               QVariant(QStringLiteral("2026-01-%1 10:00:00.000").arg(1 + i % 28, 2, 10, QLatin1Char('0'))),
-                               QVariant(), QVariant(), QVariant()});
-        QCOMPARE(linhas.linhas(), qsizetype(std::size(amostras)) + 20000);
+        // Date texts past the table are packed; one that only looks like a date stays text.
+        const QDateTime base(QDate(2026, 1, 1), QTime(0, 0));
+        auto dataTexto = [&base](int i) {
+            return i == 68000 ? QStringLiteral("2024-13-45 99:99:99.999")
+                              : base.addMSecs(qint64(i) * 7777).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        };
+        for (int i = 0; i < 70000; ++i)
+            linhas.acrescenta({QVariant(qlonglong(i % 2 ? -i : i)), QVariant(QStringLiteral("nome %1").arg(i)),
+                               QVariant(dataTexto(i)), QVariant(QStringLiteral("plano %1").arg(i % 10000)), QVariant(),
+                               QVariant()});
+        QCOMPARE(linhas.linhas(), qsizetype(std::size(amostras)) + 70000);
         for (int r = 0; r < int(std::size(amostras)); ++r) {
             QVector<QVariant> lidos;
             linhas.linha(r, lidos);
@@ -155,13 +161,16 @@ private slots:
                 QCOMPARE(linhas.valor(r, c), esperado);
             }
         }
-        for (int i : {0, 8191, 8192, 8193, 19999}) {
+        for (int i = 0; i < 70000; ++i) {
             const qsizetype r = qsizetype(std::size(amostras)) + i;
-            QCOMPARE(linhas.valor(r, 0), QVariant(qlonglong(i)));
+            QCOMPARE(linhas.valor(r, 0), QVariant(qlonglong(i % 2 ? -i : i)));
             QCOMPARE(linhas.valor(r, 1).toString(), QStringLiteral("nome %1").arg(i));
-            QCOMPARE(linhas.valor(r, 2).toString(),
-                     QStringLiteral("2026-01-%1 10:00:00.000").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+            QCOMPARE(linhas.valor(r, 2).toString(), dataTexto(i));
+            QCOMPARE(linhas.valor(r, 3).toString(), QStringLiteral("plano %1").arg(i % 10000));
         }
+        // A few bytes a value, fixed tables included (six values a row held as
+        // QVariants with their texts take about 250 bytes).
+        QVERIFY2(linhas.bytes() / linhas.linhas() < 80, qPrintable(QString::number(linhas.bytes() / linhas.linhas())));
         QVERIFY(!linhas.valor(-1, 0).isValid());
         QVERIFY(!linhas.valor(linhas.linhas(), 0).isValid());
         QVERIFY(!linhas.valor(0, 6).isValid());
@@ -203,8 +212,9 @@ private slots:
         QCOMPARE(m.valor(2, QStringLiteral("status")).isNull(), true);
         QCOMPARE(m.valor(4, QStringLiteral("inicio")).toDateTime(), QDateTime(QDate(2026, 6, 15), QTime(0, 0)));
         QCOMPARE(m.valor(4, QStringLiteral("registro")).toDateTime(), QDateTime(QDate(2026, 1, 1), QTime(8, 15, 15, 105)));
-        // seven values a row, a name of ~30 characters among them
-        QVERIFY2(m.bytes() / total < 64, qPrintable(QString::number(m.bytes() / total)));
+        // seven values a row, a name of ~30 characters among them (held as
+        // QVariants with their texts, about 330 bytes)
+        QVERIFY2(m.bytes() / total < 80, qPrintable(QString::number(m.bytes() / total)));
 
         // stopped part-way: the rows read stay
         TConsulta q2(linhasGeradas(total));
