@@ -27,18 +27,6 @@
 
 namespace {
 
-// The driver of the Debian package libsqliteodbc, by its path.
-QString driverSqliteOdbc()
-{
-    QStringList candidatos{QStringLiteral("/usr/lib/odbc/libsqlite3odbc.so")};
-    for (const QString &pasta : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        candidatos << QStringLiteral("/usr/lib/%1/odbc/libsqlite3odbc.so").arg(pasta);
-    for (const QString &c : std::as_const(candidatos))
-        if (QFileInfo::exists(c))
-            return c;
-    return {};
-}
-
 // A driver of the Debian packages by its file name (the private ODBCSYSINI
 // registers none by name).
 QString driverOdbc(const QString &arquivo)
@@ -50,6 +38,12 @@ QString driverOdbc(const QString &arquivo)
         if (QFileInfo::exists(c))
             return c;
     return {};
+}
+
+// The driver of the Debian package libsqliteodbc.
+QString driverSqliteOdbc()
+{
+    return driverOdbc(QStringLiteral("libsqlite3odbc.so"));
 }
 
 // Moves the environment's fresh database (real schema) behind the ODBC driver:
