@@ -601,6 +601,8 @@ bool TfrmLogin::conecta(const QString &status)
 {
     QPointer<TfrmLogin> eu(this);
     btnTentarNovamente->hide();
+    // Nothing to log in to while the connection is being made.
+    mostraControlesLogin(false);
     mostraMensagem(status);
     if (AtrasoConexaoMs > 0) {
         // Let the status be painted; input waits until the connection is made.

@@ -964,12 +964,13 @@ private slots:
         TParametrosLogin p;
         p.Servidor = servidor;
         p.Database = QStringLiteral("doRozerozovoz");
-        bool cancelarVisivel = false;
+        bool cancelarVisivel = false, loginVisivel = true;
         QString status;
         QTimer::singleShot(400, [&] {
             TfrmLogin *f = TfrmLogin::Aberta();
             QVERIFY(f);
             cancelarVisivel = filho<QPushButton>(f, "btnCancelar")->isVisible();
+            loginVisivel = filho<QLineEdit>(f, "edtLogin")->isVisible();
             status = filho<QLabel>(f, "lblMensagens")->text();
             QTest::keyClick(f, Qt::Key_Escape);
         });
@@ -978,6 +979,7 @@ private slots:
         TfrmLogin *f = abre(p);
         QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
         QVERIFY(cancelarVisivel);
+        QVERIFY(!loginVisivel);
         QCOMPARE(status, QStringLiteral("Localizando servidor..."));
         QVERIFY(f->isVisible());
         QVERIFY(!f->conectado());
