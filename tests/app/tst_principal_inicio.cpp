@@ -5,6 +5,7 @@
 
 #include "app/aplicacao.h"
 #include "app/linhacomando.h"
+#include "data/arquivoini.h"
 #include "data/erros.h"
 #include "ui/carregando.h"
 #include "ui/fabrica.h"
@@ -321,6 +322,23 @@ private slots:
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), lixo);
+    }
+
+    // A workstation whose default is the server: the start-up does not
+    // connect (a server that is down would end the program before anything
+    // could be chosen); the login window is reached, with its connections.
+    void servidorPadraoVaiParaOLogin()
+    {
+        TCenarioPrincipal c;
+        TArquivoIni inst = c.sessao().Instalacao();
+        inst.defineValor(QStringLiteral("BancoCorporativo"), QStringLiteral("Driver"), QStringLiteral("SQLServer"));
+        QVERIFY(inst.grava());
+        c.amb.dm().fecha();
+        c.loginAceito = false;
+        TfrmPrincipal w(SemArgumentos());
+        QCOMPARE(c.chamadas.value(0), QStringLiteral("login"));
+        QVERIFY2(c.servicos().textos().isEmpty(), qPrintable(c.servicos().textos().join(u'|')));
+        QCOMPARE(c.servicos().encerramentos, QList<int>{1}); // the login given up without a database
     }
 
     // The embedded file held locked by another program at start-up: after
