@@ -491,9 +491,29 @@ void TfrmCadPlanejamento::btnRemoverObjetivoClick()
     if (Sessao().MSG_SIM_NAO(QStringLiteral("Dejesa excluir este Objetivo e as Atividades que ele possui?"))
         != IServicos::mrYes)
         return;
-    TProcedimento sp(QStringLiteral("SPDvltPlanejamentoObjetivo"));
-    sp.param(QStringLiteral("idPlanejamentoObjetivo"), QMetaType::Int, item->data(0, PapelChave).toInt());
-    sp.executaGravacao();
+    // The objective leaves with its ties to this plan's points, in one
+    // transaction: a tie left behind would keep its point from ever being
+    // removed. Its ties to other plans' points stay.
+    {
+        TTransacao transacao;
+        const int objetivo = item->data(0, PapelOculto1).toInt();
+        QList<int> pontos;
+        TConsulta q(SqlPontosDoObjetivoNoPlano());
+        q.bind(QStringLiteral("idObjetivo"), objetivo).bind(QStringLiteral("idPlanejamento"), ChaveID);
+        q.abre();
+        while (q.proximo())
+            pontos << q.valor(0).toInt();
+        for (const int ponto : std::as_const(pontos)) {
+            TProcedimento laco(QStringLiteral("SPDvltPontoObjetivo"));
+            laco.param(QStringLiteral("idObjetivo"), QMetaType::Int, objetivo)
+                .param(QStringLiteral("idPontoPlanejamento"), QMetaType::Int, ponto);
+            laco.executaGravacao();
+        }
+        TProcedimento sp(QStringLiteral("SPDvltPlanejamentoObjetivo"));
+        sp.param(QStringLiteral("idPlanejamentoObjetivo"), QMetaType::Int, item->data(0, PapelChave).toInt());
+        sp.executaGravacao();
+        transacao.confirma();
+    }
     CarregaObjetivos();
     // The plan's percentage is the average of its objectives'.
     AtualizaPercentual();

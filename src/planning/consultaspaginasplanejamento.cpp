@@ -104,6 +104,13 @@ QString SqlUsuariosForaDoPlano()
                           "Order By U.nmUsuario");
 }
 
+QString SqlPontosDoObjetivoNoPlano()
+{
+    return QStringLiteral("Select PO.idPontoPlanejamento From vltPontoObjetivo PO WITH (NOLOCK) "
+                          "Inner Join vltPontoPlanejamento PP WITH (NOLOCK) On PP.idPontoPlanejamento = PO.idPontoPlanejamento "
+                          "Where PO.idObjetivo = :idObjetivo and PP.idPlanejamento = :idPlanejamento");
+}
+
 QString SqlQtdObjetivosDoPonto()
 {
     return QStringLiteral("SELECT COUNT(idObjetivo) Qtd FROM vltPontoObjetivo WITH (NOLOCK) "

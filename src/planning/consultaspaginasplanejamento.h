@@ -39,6 +39,8 @@ void MontaUsuarios(TConsulta &q, int idPlanejamento);
 QString SqlUsuariosForaDoPlano();
 // Objectives tied to point :idPontoPlanejamento: column Qtd.
 QString SqlQtdObjetivosDoPonto();
+// The points of plan :idPlanejamento tied to objective :idObjetivo.
+QString SqlPontosDoObjetivoNoPlano();
 
 // Sort key of a code: whole numbers first, by value, then other codes as
 // text (a code that is no number never stops a list from showing).

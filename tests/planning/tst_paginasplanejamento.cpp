@@ -100,6 +100,7 @@ private slots:
     void dialogoCentradoSobreARegistro();
     void dialogosDeObjetivo();
     void objetivoExcluidoPorOutroUsuario();
+    void objetivoRemovidoSoltaSeusPontos();
 
 private:
     TfrmCadPlanejamento *abre(const QStringList &permissoes, const QStringList &negacoes = {});
@@ -185,6 +186,68 @@ void TstPaginasPlanejamento::pontoLigadoNaoERemovido()
     QTest::keyClick(f->lsvPontoPlanejamento, Qt::Key_Delete);
     QCOMPARE(coluna(f->lsvPontoPlanejamento), QStringList{"LIGADO"});
     f->close();
+}
+
+// Taking an objective out of the plan unties it from the plan's points, so
+// the point can then be removed; its ties to another plan's points stay.
+void TstPaginasPlanejamento::objetivoRemovidoSoltaSeusPontos()
+{
+    const int ligado = ponto(m_plano, QStringLiteral("LIGADO"));
+    const int obj = objetivo(QStringLiteral("OBJ"));
+    noPlano(m_plano, obj);
+    const int outroPlano = plano(QStringLiteral("PLANO BETA"));
+    const int deOutroPlano = ponto(outroPlano, QStringLiteral("DE OUTRO PLANO"));
+    noPlano(outroPlano, obj);
+    for (const int p : {ligado, deOutroPlano})
+        m_amb->sql(QStringLiteral("INSERT INTO vltPontoObjetivo (idObjetivo, idPontoPlanejamento) VALUES (%1, %2)")
+                       .arg(obj)
+                       .arg(p));
+    auto *f = abre(kTodas);
+    mostra(f, f->tbsObjetivos);
+    QTreeWidget *l = f->lsvPlanejamentoObjetivo;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->text(2) == QStringLiteral("OBJ"))
+            l->setCurrentItem(l->topLevelItem(i));
+    QVERIFY(l->currentItem());
+    m_amb->servicos().respostas.enqueue(IServicos::mrYes);
+    f->btnRemoverObjetivoClick();
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPontoObjetivo WHERE idPontoPlanejamento = :p"),
+                          {{QStringLiteral("p"), ligado}})
+                 .toInt(),
+             0);
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPontoObjetivo WHERE idPontoPlanejamento = :p"),
+                          {{QStringLiteral("p"), deOutroPlano}})
+                 .toInt(),
+             1);
+    mostra(f, f->tbsPontos);
+    f->lsvPontoPlanejamento->setCurrentItem(linha(f->lsvPontoPlanejamento, QStringLiteral("LIGADO")));
+    m_amb->servicos().limpa();
+    f->btnRemoverPontoClick();
+    QCOMPARE(m_amb->servicos().textos(), QStringList{"Dejesa excluir este Ponto do Planejamento?"});
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltPontoPlanejamento WHERE idPontoPlanejamento = :p"),
+                          {{QStringLiteral("p"), ligado}})
+                 .toInt(),
+             0);
+    f->close();
+
+    // Ties left behind by the versions before go at the database's next
+    // opening; a tie to an objective the plan holds stays.
+    const int solto = ponto(m_plano, QStringLiteral("SOLTO"));
+    const int fora = objetivo(QStringLiteral("FORA DO PLANO"));
+    const int dentro = objetivo(QStringLiteral("DENTRO DO PLANO"));
+    noPlano(m_plano, dentro);
+    m_amb->sql(QStringLiteral("INSERT INTO vltPontoObjetivo (idObjetivo, idPontoPlanejamento) VALUES (%1, %3), (%2, %3);"
+                              "DELETE FROM velArquivoAplicado WHERE nmArquivo = 'schema/083_pontos_sem_objetivo_no_plano.sql';")
+                   .arg(fora)
+                   .arg(dentro)
+                   .arg(solto));
+    DM()->fecha();
+    QString erro;
+    QVERIFY2(m_amb->sessao().ConectaBD(erro), qPrintable(erro));
+    QCOMPARE(m_amb->valor(QStringLiteral("SELECT group_concat(idObjetivo) FROM vltPontoObjetivo WHERE idPontoPlanejamento = :p"),
+                          {{QStringLiteral("p"), solto}})
+                 .toInt(),
+             dentro);
 }
 
 void TstPaginasPlanejamento::alterarPonto_data()
