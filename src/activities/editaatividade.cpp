@@ -698,6 +698,10 @@ void TfrmEditaAtividade::btnTornarResponsavelClick()
     MontaAtividadeUsuarioDefinidos();
 }
 
+namespace {
+constexpr int TamanhoMaximoItemCheckList = 150;
+}
+
 void TfrmEditaAtividade::btnAdicionarItemClick()
 {
     bool ok = false;
@@ -712,6 +716,12 @@ void TfrmEditaAtividade::btnAdicionarItemClick()
     semEspacos.remove(u' ');
     if (semEspacos.size() < 4) {
         Sessao().MSG_OK(QStringLiteral("O nome tem que ter no Mínimo 4 Caracteres"));
+        return;
+    }
+    // The item's column holds 150 characters: a longer one would make the
+    // server refuse the activity's whole save.
+    if (nome.trimmed().size() > TamanhoMaximoItemCheckList) {
+        Sessao().MSG_OK(QStringLiteral("O nome pode ter no Máximo %1 Caracteres").arg(TamanhoMaximoItemCheckList));
         return;
     }
     lvCheckList->adiciona(0, nome.trimmed().toUpper());

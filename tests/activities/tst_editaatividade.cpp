@@ -633,8 +633,15 @@ void TstEditaAtividade::checkList()
     QCOMPARE(m_amb->servicos().ultimaMensagem(), QStringLiteral("O nome Não pode ser Vazio"));
     digita(QStringLiteral(" a b c "));
     QCOMPARE(m_amb->servicos().ultimaMensagem(), QStringLiteral("O nome tem que ter no Mínimo 4 Caracteres"));
+    // The column holds 150 characters: one more is refused when the item is added.
+    digita(QString(151, u'x'));
+    QCOMPARE(m_amb->servicos().ultimaMensagem(), QStringLiteral("O nome pode ter no Máximo 150 Caracteres"));
+    QCOMPARE(itens(d->lvCheckList), QStringList{"51:GUARDADO"});
     digita(QStringLiteral("  conferir  "));
     QCOMPARE(itens(d->lvCheckList), (QStringList{"51:GUARDADO", "0:CONFERIR"}));
+    digita(QStringLiteral(" ") + QString(150, u'y') + QStringLiteral(" "));
+    QCOMPARE(itens(d->lvCheckList), (QStringList{"51:GUARDADO", "0:CONFERIR", "0:" + QString(150, u'Y')}));
+    delete d->lvCheckList->takeTopLevelItem(2);
 
     // Removing: nothing selected; the new item from the list; the stored one at once.
     d->lvCheckList->setCurrentItem(nullptr);
