@@ -220,6 +220,24 @@ void TfrmAtualizaCPF::btnConfirmaClick()
         EdtCdCPF->setFocus();
         return;
     }
+    // A CPF is one person's: another person's (or, for the user's own
+    // record, another employee's) would be overwritten and then shared.
+    int deOutros = s.Volte(QStringLiteral("SELECT COUNT(*) AS Qtd FROM tbgPessoa WITH (NOLOCK) "
+                                          "WHERE cdCPF = :cpf AND idPessoa <> :idPessoa"),
+                           QStringLiteral("Qtd"), 0, {{QStringLiteral("cpf"), cpf}, {QStringLiteral("idPessoa"), idPessoa}})
+                       .toInt();
+    if (AtualizaFuncionario)
+        deOutros += s.Volte(QStringLiteral("SELECT COUNT(*) AS Qtd FROM dbFolha..folFuncionario F WITH (NOLOCK) "
+                                           "WHERE F.cpf = :cpf AND F.idFuncionario NOT IN "
+                                           "(SELECT C.idFuncionario FROM dbFolha..vwUltimaCarreiraFuncionario C WITH (NOLOCK) "
+                                           "WHERE C.idUsuario = :idPessoa)"),
+                            QStringLiteral("Qtd"), 0, {{QStringLiteral("cpf"), cpf}, {QStringLiteral("idPessoa"), idPessoa}})
+                        .toInt();
+    if (deOutros > 0) {
+        s.MSG_OK(QStringLiteral("O CPF Informado pertence a Outra Pessoa, Informe o CPF Correto!"));
+        EdtCdCPF->setFocus();
+        return;
+    }
     try {
         // Both writes or neither; each must answer 1.
         TTransacao transacao;

@@ -103,19 +103,31 @@ private slots:
         QTest::addColumn<QString>("falha");    // a trigger that refuses the contract event
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<bool>("grava");
+        QTest::addColumn<QString>("antes");    // rows of other people given before
         const QString ok = QStringLiteral("CPF atualizado com sucesso!\nIMPRIMIR BOLETOS E ENTREGAR AO CLIENTE!");
         const QString erro = QStringLiteral("Erro ao atualizar o CPF");
-        QTest::newRow("vazio") << "" << true << 10 << "" << "O CPF é Obrigatório E/OU foi Informado Errado!" << false;
+        QTest::newRow("vazio") << "" << true << 10 << "" << "O CPF é Obrigatório E/OU foi Informado Errado!" << false << QString();
         QTest::newRow("dígito errado") << "52998224726" << true << 10 << ""
-                                       << "O CPF é Obrigatório E/OU foi Informado Errado!" << false;
+                                       << "O CPF é Obrigatório E/OU foi Informado Errado!" << false << QString();
         QTest::newRow("de funcionário, na baixa de fatura")
             << "52998224725" << false << 10 << "" << "O CPF Informado é de um Funcionário, Informe o CPF Do Cliente!"
-            << false;
-        QTest::newRow("de funcionário, no login") << "52998224725" << true << 10 << "" << ok << true;
-        QTest::newRow("de cliente") << "11144477735" << false << 11 << "" << ok << true;
-        QTest::newRow("pessoa inexistente") << "11144477735" << true << 99 << "" << erro << false;
-        QTest::newRow("evento recusado") << "11144477735" << true << 10 << "RAISE(ABORT, 'recusado')" << erro << false;
+            << false << QString();
+        QTest::newRow("de funcionário, no login") << "52998224725" << true << 10 << "" << ok << true << QString();
+        QTest::newRow("de cliente") << "11144477735" << false << 11 << "" << ok << true << QString();
+        QTest::newRow("pessoa inexistente") << "11144477735" << true << 99 << "" << erro << false << QString();
+        QTest::newRow("evento recusado") << "11144477735" << true << 10 << "RAISE(ABORT, 'recusado')" << erro << false << QString();
+        const QString outra = QStringLiteral("O CPF Informado pertence a Outra Pessoa, Informe o CPF Correto!");
+        QTest::newRow("de outra pessoa") << "12345678909" << false << 10 << "" << outra << false
+                                         << "UPDATE tbgPessoa SET cdCPF = '12345678909' WHERE idPessoa = 11";
+        QTest::newRow("de outra pessoa, no login") << "12345678909" << true << 10 << "" << outra << false
+                                                   << "UPDATE tbgPessoa SET cdCPF = '12345678909' WHERE idPessoa = 11";
+        QTest::newRow("de outro funcionário, no login")
+            << "12345678909" << true << 10 << "" << outra << false
+            << "INSERT INTO dbFolha.folFuncionario (idFuncionario, nmFuncionario, cpf) VALUES (501, 'Carla', '12345678909')";
+        QTest::newRow("o seu, já gravado") << "11144477735" << false << 11 << "" << QStringLiteral("CPF atualizado com sucesso!\nIMPRIMIR BOLETOS E ENTREGAR AO CLIENTE!") << true
+                                           << "UPDATE tbgPessoa SET cdCPF = '11144477735' WHERE idPessoa = 11";
     }
+
     void atualizaCPF()
     {
         QFETCH(QString, digitado);
@@ -124,8 +136,14 @@ private slots:
         QFETCH(QString, falha);
         QFETCH(QString, mensagem);
         QFETCH(bool, grava);
+        QFETCH(QString, antes);
         TAmbienteTeste amb({.demo = false});
         amb.sql(QString::fromUtf8(Fixture));
+        if (!antes.isEmpty())
+            amb.sql(antes);
+        const int cpfsAntes = amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgPessoa WHERE cdCPF IS NOT NULL AND idPessoa <> :p"),
+                                        {{QStringLiteral("p"), idPessoa}})
+                                  .toInt();
         if (!falha.isEmpty())
             amb.sql(QStringLiteral("CREATE TRIGGER trRecusa BEFORE INSERT ON cntEventoContrato BEGIN SELECT %1; END;")
                         .arg(falha));
@@ -140,7 +158,18 @@ private slots:
         QCOMPARE(amb.servicos().textos(), QStringList{mensagem});
         QCOMPARE(w.isVisible(), !grava);
         QCOMPARE(w.result(), grava ? int(QDialog::Accepted) : 0);
-        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgPessoa WHERE cdCPF IS NOT NULL")).toInt(), grava ? 1 : 0);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgPessoa WHERE cdCPF IS NOT NULL AND idPessoa <> :p"),
+                           {{QStringLiteral("p"), idPessoa}})
+                     .toInt(),
+                 cpfsAntes);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgPessoa WHERE cdCPF IS NOT NULL AND idPessoa = :p"),
+                           {{QStringLiteral("p"), idPessoa}})
+                     .toInt(),
+                 grava ? 1 : 0);
+        // Another employee's record keeps its CPF.
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM dbFolha.folFuncionario WHERE cpf = '12345678909' AND idFuncionario <> 501"))
+                     .toInt(),
+                 0);
         QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM cntEventoContrato")).toInt(), grava ? 1 : 0);
         if (grava) {
             QCOMPARE(amb.valor(QStringLiteral("SELECT cdCPF FROM tbgPessoa WHERE idPessoa = :p"), {{QStringLiteral("p"), idPessoa}})
