@@ -231,6 +231,11 @@ Resultado instala(const TVersaoSistema &v, const TProgressoAtualizacao *progress
             progresso->status(t);
     };
     QString arquivo;
+    // A release registered without an installer has nothing to download.
+    if (v.dsArquivoDestino.trimmed().isEmpty()) {
+        s.MSG_OK(mensagemFalhaDownload(), true);
+        return Resultado::Recusou;
+    }
     if (!ArquivoLocal(v.dsArquivoDestino, arquivo)) {
         s.MSG_OK(mensagemRecusa(QStringLiteral("O destino do arquivo de instalação registrado para a versão ")
                                 + v.nnVersao + QStringLiteral(" não é válido.")),

@@ -491,8 +491,9 @@ private slots:
                                           << QStringLiteral("O destino do arquivo de instalação");
         QTest::newRow("destino com unidade") << certo << QStringLiteral("C:\\Windows\\setup.exe") << false << 0
                                              << QStringLiteral("O destino do arquivo de instalação");
+        // No installer registered: nothing to download, not a refused destination.
         QTest::newRow("destino vazio") << certo << QString() << false << 0
-                                       << QStringLiteral("O destino do arquivo de instalação");
+                                       << QStringLiteral("Não foi possível baixar o arquivo de instalação.");
     }
     void instaladorNaoConfere()
     {
@@ -520,7 +521,8 @@ private slots:
         const auto &m = amb.servicos().mensagens.last();
         QCOMPARE(m.icone, IServicos::Icone::Erro);
         QVERIFY2(m.texto.startsWith(inicio), qPrintable(m.texto));
-        QVERIFY(m.texto.contains(QStringLiteral("Por segurança, o instalador não será executado.")));
+        const bool semInstalador = inicio.startsWith(QStringLiteral("Não foi possível baixar"));
+        QCOMPARE(m.texto.contains(QStringLiteral("Por segurança, o instalador não será executado.")), !semInstalador);
         QCOMPARE(amb.servicos().encerramentos.size(), obrigatoria ? 1 : 0);
         // A refused file is never left where the installer would be.
         QVERIFY(!QFileInfo::exists(Versoes::PastaLocal() + QStringLiteral("Velto/Instalador/VeltoSetup.sh")));
@@ -695,6 +697,22 @@ private slots:
             QStringLiteral("Não foi possível baixar o arquivo de instalação.\r")));
         QVERIFY(amb.servicos().processos.isEmpty());
         QVERIFY(amb.servicos().encerramentos.isEmpty());
+
+        // A previous release registered without an installer: the download failure too.
+        Versao semInstalador{1, 0, 8, 3};
+        semInstalador.destino = QString();
+        semInstalador.origem1 = QString();
+        insere(amb, semInstalador);
+        amb.servicos().limpa();
+        amb.servicos().respostas.enqueue(IServicos::mrYes);
+        Ganchos().instalaVersao(1);
+        QCOMPARE(amb.servicos().mensagens.size(), 2);
+        QCOMPARE(amb.servicos().mensagens.first().texto,
+                 QStringLiteral("A versão que será instalada é: 1.0.8.3\r\rDESEJA INSTALAR?"));
+        QVERIFY2(amb.servicos().mensagens.last().texto.startsWith(
+                     QStringLiteral("Não foi possível baixar o arquivo de instalação.\r")),
+                 qPrintable(amb.servicos().mensagens.last().texto));
+        QVERIFY(amb.servicos().processos.isEmpty());
     }
 
     // The demo release newer than the build is optional, and the stand-in serves its installer.
