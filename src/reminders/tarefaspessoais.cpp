@@ -87,8 +87,9 @@ void TfrmSolicitarTempoExtra::FormShow()
                             QStringLiteral("vlTexto"))
                         .toString()
                         .trimmed();
-    lblInfor->setText(QStringLiteral("Obs.: Limite Horário Extra permitido é de ") + HorarioMaximo
-                      + QStringLiteral(" horas"));
+    lblInfor->setText(QTime::fromString(HorarioMaximo, QStringLiteral("H:mm")).isValid()
+                          ? QStringLiteral("Obs.: Limite Horário Extra permitido é de ") + HorarioMaximo + QStringLiteral(" horas")
+                          : QStringLiteral("Obs.: Limite Horário Extra não definido"));
     EdtHora->setFocus();
 }
 
@@ -115,14 +116,22 @@ void TfrmSolicitarTempoExtra::btnGravarClick()
                                             .arg(justificativa.size()));
     const QTime pedido = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
     const QTime maximo = QTime::fromString(HorarioMaximo, QStringLiteral("H:mm"));
-    if (!pedido.isValid() || (maximo.isValid() && pedido > maximo))
+    // Without its limit nothing can be checked: no request is stored.
+    if (!maximo.isValid())
+        return recusa(EdtHora, QStringLiteral("O limite de tempo extra não está definido (parâmetro 8979). "
+                                              "Entre em contato com o suporte."));
+    if (!pedido.isValid() || pedido > maximo)
         return recusa(EdtHora, QStringLiteral("O tempo extra informado excede o máximo permitido."));
+    // The extra time belongs to the day it is asked for.
+    const QDateTime fim = s.DataHoraFimExpediente.addSecs(60LL * (pedido.hour() * 60 + pedido.minute()));
+    if (fim.date() != s.DataHoraFimExpediente.date())
+        return recusa(EdtHora, QStringLiteral("O tempo extra informado passa da meia-noite. "
+                                              "Informe um tempo que termine no mesmo dia."));
 
     TProcedimento sp(QStringLiteral("SPItbgSolicitacaoHoraExtra"));
     try {
         sp.param(QStringLiteral("idSolicitacao"), QMetaType::Int, {}, TProcedimento::Saida)
-            .param(QStringLiteral("tempoSolicitado"), QMetaType::QDateTime,
-                   s.DataHoraFimExpediente.addSecs(60LL * (pedido.hour() * 60 + pedido.minute())))
+            .param(QStringLiteral("tempoSolicitado"), QMetaType::QDateTime, fim)
             .param(QStringLiteral("idUsuarioSolicita"), QMetaType::Int, s.idUsuario)
             .param(QStringLiteral("idFilialSolicita"), QMetaType::Int, s.idFilialUsuario)
             .param(QStringLiteral("dsJustificativa"), QMetaType::QString, justificativa);

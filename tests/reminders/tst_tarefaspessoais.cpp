@@ -94,6 +94,47 @@ private slots:
         }
     }
 
+    // Without its limit (parameter 8979) or past midnight, nothing is stored.
+    void tempoExtraSemLimiteOuNoOutroDia_data()
+    {
+        QTest::addColumn<bool>("semLimite");
+        QTest::addColumn<QString>("fimDoExpediente");
+        QTest::addColumn<QString>("hora");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("mensagem");
+        const QString comLimite = QStringLiteral("Obs.: Limite Horário Extra permitido é de 02:00 horas");
+        QTest::newRow("sem o parâmetro") << true << "18:00" << "23:59" << "Obs.: Limite Horário Extra não definido"
+                                         << "O limite de tempo extra não está definido (parâmetro 8979). "
+                                            "Entre em contato com o suporte.";
+        QTest::newRow("passa da meia-noite") << false << "23:00" << "01:30" << comLimite
+                                             << "O tempo extra informado passa da meia-noite. "
+                                                "Informe um tempo que termine no mesmo dia.";
+    }
+    void tempoExtraSemLimiteOuNoOutroDia()
+    {
+        QFETCH(bool, semLimite);
+        QFETCH(QString, fimDoExpediente);
+        QFETCH(QString, hora);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, mensagem);
+        TAmbienteTeste amb({.demo = false});
+        amb.sql(QString::fromUtf8(Fixture));
+        if (semLimite)
+            amb.sql(QStringLiteral("DELETE FROM cntParametro WHERE idParametro = 8979"));
+        amb.logaComo(QStringLiteral("ana"));
+        amb.sessao().DataHoraFimExpediente =
+            QDateTime(QDate(2025, 6, 10), QTime::fromString(fimDoExpediente, QStringLiteral("HH:mm")));
+        TfrmSolicitarTempoExtra w;
+        w.show();
+        QCOMPARE(w.lblInfor->text(), rotulo);
+        w.EdtHora->setText(hora);
+        w.edtJustificativa->setPlainText(QStringLiteral("uma justificativa longa o bastante"));
+        w.btnGravar->click();
+        QCOMPARE(amb.servicos().textos(), QStringList{mensagem});
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgSolicitacaoHoraExtra")).toInt(), 0);
+        QVERIFY(w.isVisible());
+    }
+
     // "Confirma": the checks, then both writes in one transaction.
     void atualizaCPF_data()
     {
