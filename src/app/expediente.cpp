@@ -164,8 +164,11 @@ void Relogio()
         return;
     }
 
-    // 2. Working hours.
+    // 2. Working hours. The time is read from the session's clock (the
+    // machine's, with the server's offset) at every tick: a tick that comes
+    // late, or a timer started again, never moves the end of the day.
     if (s.Logado && s.FuncionarioTemHorario) {
+        s.dtServidor = s.agora();
         if (!s.DiaComRegraDefinida) {
             s.MSG_OK(QStringLiteral("Você não possui expediente cadastrado para o dia de hoje.\n\nO Sistema será fechado!"));
             encerra();
@@ -216,7 +219,6 @@ void Relogio()
                 return;
         }
         w->definePainel(5, s.dtServidor.toString(QStringLiteral("HH:mm")));
-        s.dtServidor = s.dtServidor.addSecs(w->tmrRelogio->interval() / 1000);
     }
 
     // 3. The timer runs on for controlled hours and for a usage limit.

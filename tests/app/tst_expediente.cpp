@@ -190,9 +190,35 @@ private slots:
         QCOMPARE(nomesDosDialogos().contains(QStringLiteral("TfrmSolicitarTempoExtra")), pedeExtra);
         if (!encerra) {
             QCOMPARE(w.Painel(5)->text(), painel);
-            QCOMPARE(s.dtServidor, agora.addSecs(600));
+            QCOMPARE(s.dtServidor, agora); // read from the clock, not advanced by the tick
             QVERIFY(w.tmrRelogio->isActive());
         }
+    }
+
+    // The end of the day follows the clock however the ticks come: a timer
+    // started again (a refused "Fazer Login") or late cannot put it off.
+    void fimDoExpedienteSegueORelogio()
+    {
+        TCenarioPrincipal c;
+        TfrmPrincipal w(SemArgumentos());
+        TLocal &s = c.sessao();
+        s.relogio().fixa(em(QStringLiteral("17:00")));
+        s.FuncionarioTemHorario = s.DiaComRegraDefinida = true;
+        s.dtServidor = em(QStringLiteral("17:00"));
+        s.DataHoraInicioExpediente = em(QStringLiteral("08:00"));
+        s.DataHoraFimExpediente = em(QStringLiteral("18:00"));
+        c.servicos().limpa();
+        Expediente::Relogio();
+        QCOMPARE(w.Painel(5)->text(), QStringLiteral("17:00"));
+        for (int i = 0; i < 16; ++i)
+            w.tmrRelogio->start(); // "Fazer Login" refused sixteen times
+        s.relogio().fixa(em(QStringLiteral("18:05")));
+        c.servicos().respostaPadrao = IServicos::mrNo;
+        Expediente::Relogio();
+        QVERIFY2(!c.servicos().textos().isEmpty()
+                     && c.servicos().textos().first().startsWith(QStringLiteral("O horário do seu expediente encerrou às 18:00")),
+                 qPrintable(c.servicos().textos().join(u'|')));
+        QVERIFY(!c.servicos().encerramentos.isEmpty());
     }
 
     // The start and end notices are given once; the program ends each time.
