@@ -519,6 +519,15 @@ void TfrmEditaAtividade::CmbObjetivoChange()
 {
     MontaAtividadeSuperior();
     atualizaCodigo();
+    // An objective of a department another user heads is said at once, not
+    // only at "Salvar" after every tab was filled (once per objective chosen).
+    const QString departamento = recusaDoDepartamento();
+    if (departamento.isEmpty()) {
+        m_objetivoAvisado = 0;
+    } else if (objetivoEscolhido() != m_objetivoAvisado) {
+        m_objetivoAvisado = objetivoEscolhido();
+        Sessao().MSG_OK(departamento, true);
+    }
 }
 
 void TfrmEditaAtividade::cbbAtividadeSuperiorChange()

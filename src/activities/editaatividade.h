@@ -186,6 +186,10 @@ private:
     int objetivoEscolhido() const;
     int superiorEscolhido() const;
     QVariant valorDaLinhaDoObjetivo(const QString &coluna) const;
+    // The refusal of an objective whose department another user heads (empty
+    // when the user may save an activity under it).
+    QString recusaDoDepartamento() const;
+    int m_objetivoAvisado = 0; // the objective the department rule was told for
 
     // The activity's row as loaded, checked by the save.
     TLinhaLida m_lida;

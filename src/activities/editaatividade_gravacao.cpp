@@ -52,13 +52,8 @@ bool TfrmEditaAtividade::confereAntesDeGravar()
         recusa(QStringLiteral("É obrigatório a escolha de um Objetivo!"), true, CmbObjetivo);
         return false;
     }
-    const QVariant departamento = valorDaLinhaDoObjetivo(QStringLiteral("idDepartamento"));
-    const QVariant responsavel = valorDaLinhaDoObjetivo(QStringLiteral("idResponsavel"));
-    if (!departamento.isNull() && !responsavel.isNull() && responsavel.toInt() != Sessao().idUsuario) {
-        recusa(QStringLiteral("Somente o Responsável Pelo Departarmento ")
-                   + valorDaLinhaDoObjetivo(QStringLiteral("nmDepartamento")).toString().trimmed()
-                   + QStringLiteral(" Pode Cadastrar esta Atividade!"),
-               true, CmbObjetivo);
+    if (const QString departamento = recusaDoDepartamento(); !departamento.isEmpty()) {
+        recusa(departamento, true, CmbObjetivo);
         return false;
     }
     if (edtNrProgresso->value() < 0 || edtNrProgresso->value() > 100) {
@@ -80,6 +75,17 @@ bool TfrmEditaAtividade::confereAntesDeGravar()
         selecionaStatus(StatusConcluida);
     }
     return true;
+}
+
+QString TfrmEditaAtividade::recusaDoDepartamento() const
+{
+    const QVariant departamento = valorDaLinhaDoObjetivo(QStringLiteral("idDepartamento"));
+    const QVariant responsavel = valorDaLinhaDoObjetivo(QStringLiteral("idResponsavel"));
+    if (departamento.isNull() || responsavel.isNull() || responsavel.toInt() == Sessao().idUsuario)
+        return {};
+    return QStringLiteral("Somente o Responsável Pelo Departarmento ")
+        + valorDaLinhaDoObjetivo(QStringLiteral("nmDepartamento")).toString().trimmed()
+        + QStringLiteral(" Pode Cadastrar esta Atividade!");
 }
 
 void TfrmEditaAtividade::tbtSalvarClick()

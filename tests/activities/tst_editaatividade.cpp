@@ -92,6 +92,7 @@ private slots:
     void progressoSemStatusConcluido();
     void recusas_data();
     void recusas();
+    void departamentoDitoAoEscolher();
     void falhaNumVinculoNaoGravaNada_data();
     void falhaNumVinculoNaoGravaNada();
     void usuarios_data();
@@ -402,6 +403,24 @@ void TstEditaAtividade::recusas()
     QCOMPARE(d->pgcAtividade->currentIndex(), 0);
     QVERIFY2(focoEm(d.get(), d->findChild<QWidget *>(foco)), qPrintable(foco));
     QCOMPARE(m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltAtividade")).toInt(), 0);
+}
+
+// Choosing an objective of a department another user heads says so at once
+// (once per choice); "Salvar" still refuses it.
+void TstEditaAtividade::departamentoDitoAoEscolher()
+{
+    const int outroDep = objetivo(QStringLiteral("DE PESSOAS"), 3, 902);
+    noPlano(m_plano, outroDep);
+    auto d = abre(0, m_objA);
+    QVERIFY(m_amb->servicos().mensagens.isEmpty());
+    const QString regra = QStringLiteral("Somente o Responsável Pelo Departarmento PESSOAS Pode Cadastrar esta Atividade!");
+    d->CmbObjetivo->setCurrentIndex(TGeral::CbbIndiceDoObjeto(d->CmbObjetivo, outroDep));
+    QCOMPARE(m_amb->servicos().textos(), QStringList{regra});
+    QCOMPARE(m_amb->servicos().mensagens.last().icone, IServicos::Icone::Erro);
+    d->CmbObjetivo->setCurrentIndex(TGeral::CbbIndiceDoObjeto(d->CmbObjetivo, m_objA));
+    QCOMPARE(m_amb->servicos().textos().size(), 1);
+    d->CmbObjetivo->setCurrentIndex(TGeral::CbbIndiceDoObjeto(d->CmbObjetivo, outroDep));
+    QCOMPARE(m_amb->servicos().textos(), (QStringList{regra, regra}));
 }
 
 void TstEditaAtividade::falhaNumVinculoNaoGravaNada_data()
