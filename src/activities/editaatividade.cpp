@@ -517,6 +517,10 @@ void TfrmEditaAtividade::regraProgresso()
 
 void TfrmEditaAtividade::CmbObjetivoChange()
 {
+    // The chain above the objective and its points follow the objective chosen.
+    idObjetivo = qMax(0, objetivoEscolhido());
+    MontaObjetivosSuperiores();
+    MontaPontosObjetivo();
     MontaAtividadeSuperior();
     atualizaCodigo();
     // An objective of a department another user heads is said at once, not

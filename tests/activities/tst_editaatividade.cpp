@@ -93,6 +93,7 @@ private slots:
     void recusas_data();
     void recusas();
     void departamentoDitoAoEscolher();
+    void cadeiaSegueOObjetivo();
     void falhaNumVinculoNaoGravaNada_data();
     void falhaNumVinculoNaoGravaNada();
     void usuarios_data();
@@ -421,6 +422,44 @@ void TstEditaAtividade::departamentoDitoAoEscolher()
     QCOMPARE(m_amb->servicos().textos().size(), 1);
     d->CmbObjetivo->setCurrentIndex(TGeral::CbbIndiceDoObjeto(d->CmbObjetivo, outroDep));
     QCOMPARE(m_amb->servicos().textos(), (QStringList{regra, regra}));
+}
+
+// The institutional and intermediate names and the points shown are the
+// chosen objective's, after every change of objective.
+void TstEditaAtividade::cadeiaSegueOObjetivo()
+{
+    m_amb->sql(QStringLiteral(
+        "INSERT INTO vltObjetivo (idObjetivo, cdObjetivo, nmObjetivo, idTipoObjetivo) VALUES "
+        "(7001, 'I1', 'AUMENTAR A BASE DE CLIENTES', 1), (7002, 'M1', 'VENDER MAIS', 2), "
+        "(7003, 'I2', 'REDUZIR CUSTOS OPERACIONAIS', 1), (7004, 'M2', 'COMPRAR MELHOR', 2);"
+        "UPDATE vltObjetivo SET idObjetivoSuperior = 7001 WHERE idObjetivo = 7002;"
+        "UPDATE vltObjetivo SET idObjetivoSuperior = 7003 WHERE idObjetivo = 7004;"));
+    const int vendas = objetivo(QStringLiteral("VENDAS DO MES"), 3, 901);
+    const int custos = objetivo(QStringLiteral("CUSTOS DO MES"), 3, 901);
+    m_amb->sql(QStringLiteral("UPDATE vltObjetivo SET idObjetivoSuperior = 7002 WHERE idObjetivo = %1;"
+                              "UPDATE vltObjetivo SET idObjetivoSuperior = 7004 WHERE idObjetivo = %2;")
+                   .arg(vendas)
+                   .arg(custos));
+    noPlano(m_plano, vendas);
+    noPlano(m_plano, custos);
+    m_amb->sql(QStringLiteral("INSERT INTO vltPontoPlanejamento (idPontoPlanejamento, dsPontoPlanejamento, idTipoPlanejamento, "
+                              "idPlanejamento) VALUES (8001, 'PONTO DE VENDAS', 1, %1);"
+                              "INSERT INTO vltPontoObjetivo (idObjetivo, idPontoPlanejamento) VALUES (%2, 8001);")
+                   .arg(m_plano)
+                   .arg(vendas));
+    auto d = abre(0, vendas);
+    QCOMPARE(d->edtNmObjetivoInstitucional->text(), QStringLiteral("AUMENTAR A BASE DE CLIENTES"));
+    QCOMPARE(d->lsvPontoObjetivo->topLevelItemCount(), 1);
+    d->CmbObjetivo->setCurrentIndex(TGeral::CbbIndiceDoObjeto(d->CmbObjetivo, custos));
+    QCOMPARE(d->edtNmObjetivoInstitucional->text(), QStringLiteral("REDUZIR CUSTOS OPERACIONAIS"));
+    QCOMPARE(d->edtNmObjetivoIntermediario->text(), QStringLiteral("COMPRAR MELHOR"));
+    QCOMPARE(d->lsvPontoObjetivo->topLevelItemCount(), 0);
+    d->CmbObjetivo->setCurrentIndex(0);
+    QCOMPARE(d->edtNmObjetivoInstitucional->text(), QString());
+    QCOMPARE(d->edtNmObjetivoIntermediario->text(), QString());
+    d->CmbObjetivo->setCurrentIndex(TGeral::CbbIndiceDoObjeto(d->CmbObjetivo, vendas));
+    QCOMPARE(d->edtNmObjetivoIntermediario->text(), QStringLiteral("VENDER MAIS"));
+    QCOMPARE(d->lsvPontoObjetivo->topLevelItemCount(), 1);
 }
 
 void TstEditaAtividade::falhaNumVinculoNaoGravaNada_data()
