@@ -4,6 +4,8 @@
 // the list is empty.
 #include "planning/cadplanejamento.h"
 
+#include <QTreeWidget>
+
 #include "data/geral.h"
 #include "planning/exportaplanejamento.h"
 #include "planning/impgrafico.h"
@@ -26,15 +28,21 @@ void TfrmCadPlanejamento::exportaObjetivos(bool comAtividades)
     ExportaPlanejamento::ExportaObjetivos(Campo(QStringLiteral("idPlanejamento")).toInt(), comAtividades);
 }
 
-// The points of the list row's plan, in the order the "Pontos" page lists
-// them.
+// The points of the list row's plan as the "Pontos" page shows them: its
+// list is reloaded for that plan (with the page's filter) and exported row
+// by row, in its order.
 void TfrmCadPlanejamento::exportaPontos()
 {
     if (QryVazia())
         return;
     ChaveID = Campo(QStringLiteral("idPlanejamento")).toInt();
-    ExportaPlanejamento::ExportaPontos(Campo(QStringLiteral("nmPlanejamento")).toString(),
-                                       ExportaPlanejamento::PontosDoPlano(ChaveID));
+    CarregaPontos();
+    QList<ExportaPlanejamento::LinhaPonto> linhas;
+    for (int i = 0; i < lsvPontoPlanejamento->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lsvPontoPlanejamento->topLevelItem(i);
+        linhas.append({item->text(0), item->text(1), item->text(2)});
+    }
+    ExportaPlanejamento::ExportaPontos(Campo(QStringLiteral("nmPlanejamento")).toString(), linhas);
 }
 
 void TfrmCadPlanejamento::imprimeGrafico()

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <unistd.h>
@@ -248,6 +249,26 @@ private slots:
                 || sv.enderecos.at(3).endsWith(QStringLiteral("Objetivos e Atividades.xlsx")));
         QVERIFY(!QDir(pasta->path()).entryList({QStringLiteral("*.gravando")}, QDir::Files).size());
         f->close();
+    }
+
+    // The points export is the "Pontos" page's list: its filter applies.
+    void pontosComoNaTela()
+    {
+        auto *f = new TfrmCadPlanejamento;
+        f->show();
+        for (int i = 0; i < f->dbg->linhas(); ++i)
+            if (f->dbg->modelo()->valor(i, QStringLiteral("idPlanejamento")).toInt() == 1)
+                f->dbg->selecionaLinha(i);
+        QCOMPARE(f->dbg->valor(QStringLiteral("idPlanejamento")).toInt(), 1);
+        f->edtFiltro->setText(QStringLiteral("equipe"));
+        f->actExcelPontos->trigger();
+        QCOMPARE(amb->servicos().enderecos.size(), 1);
+        const TPlanilhaLida p(QUrl(amb->servicos().enderecos.last()).toLocalFile());
+        QCOMPARE(p.valores.value("A4"), QStringLiteral(" Força  da equipe ")); // "--" removed
+        QCOMPARE(p.valores.value("B4"), QStringLiteral("01 - FORTE (IN)"));
+        QVERIFY(!p.tem("A5"));
+        f->close();
+        delete f;
     }
 
     void nomesDeArquivo_data()
