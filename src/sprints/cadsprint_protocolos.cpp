@@ -271,6 +271,9 @@ void TfrmCadSprint::RemoverProtocolo()
     MontaProtocolos();
 }
 
+// The arrows exchange the selected protocol with the row just above (below)
+// it in the list as shown (sort and filters included), when both have the
+// same responsible.
 void TfrmCadSprint::MovePrioridade(bool paraCima)
 {
     TItemProtocoloSprint *item = itemSelecionado();
@@ -278,18 +281,28 @@ void TfrmCadSprint::MovePrioridade(bool paraCima)
         Sessao().MSG_OK(QStringLiteral("Selecione na lista o protocolo que você deseja alterar a ordem."), true);
         return;
     }
-    const int id = item->registro.idProtocoloSprint;
-    // The neighbour is the one of the same responsible in priority order in
-    // the database, whatever the list's sort or filters show next to it.
-    if (ServicosSprint::MovePrioridade(id, paraCima) == 0) {
+    QTreeWidgetItem *vizinho = paraCima ? lsvProtocolos->itemAbove(item) : lsvProtocolos->itemBelow(item);
+    const TproProtocoloSprint *outro = vizinho ? Registro(vizinho) : nullptr;
+    if (!outro) {
+        Sessao().MSG_OK(paraCima ? QStringLiteral("Este protocolo já é o primeiro lista.")
+                                 : QStringLiteral("Este protocolo já é o último lista."));
+        SelecionaLinha(lsvProtocolos, item);
+        lsvProtocolos->setFocus();
+        return;
+    }
+    if (outro->idUsuarioResponsavel != item->registro.idUsuarioResponsavel) {
         Sessao().MSG_OK(paraCima ? QStringLiteral("O item selecionado já é o primeiro deste responsável")
                                  : QStringLiteral("O item selecionado já é o último deste responsável"),
                         true);
-        selecionaChave(id);
         return;
     }
+    const int posicao = lsvProtocolos->indexOfTopLevelItem(vizinho);
+    ServicosSprint::TrocaPrioridade(item->registro.idProtocoloSprint, outro->idProtocoloSprint);
     MontaProtocolos();
-    selecionaChave(id);
+    if (posicao >= 0 && posicao < lsvProtocolos->topLevelItemCount()) {
+        SelecionaLinha(lsvProtocolos, lsvProtocolos->topLevelItem(posicao));
+        lsvProtocolos->setFocus();
+    }
 }
 
 bool TfrmCadSprint::eventFilter(QObject *objeto, QEvent *evento)

@@ -333,39 +333,19 @@ void RemoveProtocoloSprint(int idProtocoloSprint)
     t.confirma();
 }
 
-int MovePrioridade(int idProtocoloSprint, bool paraCima)
+void TrocaPrioridade(int idProtocoloSprint, int idProtocoloSprintATrocar)
 {
     Transacao t;
     const LinhaProtocoloSprint l = leLinha(idProtocoloSprint);
-    // The neighbour in (priority, key) order among the rows of the same
-    // sprint and responsible.
-    TConsulta q;
-    q.add(QStringLiteral("Select TOP 1 idProtocoloSprint From proProtocoloSprint"))
-        .add(QStringLiteral("Where idSprint = :idSprint"));
-    if (l.idUsuarioResponsavel > 0)
-        q.add(QStringLiteral("  and idUsuarioResponsavel = :resp")).bind(QStringLiteral("resp"), l.idUsuarioResponsavel);
-    else
-        q.add(QStringLiteral("  and idUsuarioResponsavel IS NULL"));
-    if (paraCima)
-        q.add(QStringLiteral("  and (nrPrioridade < :p or (nrPrioridade = :p and idProtocoloSprint < :id))"))
-            .add(QStringLiteral("Order by nrPrioridade DESC, idProtocoloSprint DESC"));
-    else
-        q.add(QStringLiteral("  and (nrPrioridade > :p or (nrPrioridade = :p and idProtocoloSprint > :id))"))
-            .add(QStringLiteral("Order by nrPrioridade, idProtocoloSprint"));
-    q.bind(QStringLiteral("idSprint"), l.idSprint)
-        .bind(QStringLiteral("p"), l.nrPrioridade)
-        .bind(QStringLiteral("id"), idProtocoloSprint);
-    q.abre();
-    const int vizinho = q.proximo() ? q.valor(0).toInt() : 0;
-    q.fecha();
-    if (vizinho <= 0)
-        return 0;
+    const LinhaProtocoloSprint outra = leLinha(idProtocoloSprintATrocar);
+    if (l.idSprint != outra.idSprint || l.idUsuarioResponsavel != outra.idUsuarioResponsavel)
+        throw ErroVelto(QStringLiteral("Os protocolos não são mais do mesmo responsável neste sprint "
+                                       "(alterados por outro usuário). Atualize a lista."));
     TProcedimento sp(QStringLiteral("SPUproProtocoloSprint_Troca_nrPrioridade"));
     sp.param(QStringLiteral("idProtocoloSprint_Selecionado"), QMetaType::Int, idProtocoloSprint)
-        .param(QStringLiteral("idProtocoloSprint_Atrocar"), QMetaType::Int, vizinho);
+        .param(QStringLiteral("idProtocoloSprint_Atrocar"), QMetaType::Int, idProtocoloSprintATrocar);
     sp.executaGravacao();
     t.confirma();
-    return vizinho;
 }
 
 void GravaProgresso(int idProtocoloSprint, int nrProgresso)

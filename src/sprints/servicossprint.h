@@ -62,11 +62,11 @@ void AlteraProtocoloSprint(const AlteracaoProtocoloSprint &a, const TLinhaLida *
 // transaction. The protocol and its statuses stay as they are.
 void RemoveProtocoloSprint(int idProtocoloSprint);
 
-// Moves a sprint-protocol one step up (towards priority 1) or down among the
-// rows of the same sprint and responsible, in the database's priority order,
-// by exchanging priorities with that neighbour. Returns the neighbour's key,
-// or 0 when the row is already the first (last) of its responsible.
-int MovePrioridade(int idProtocoloSprint, bool paraCima);
+// Exchanges the priorities of two sprint-protocols of the same sprint and
+// responsible (the arrows: the selected row and its neighbour in the list as
+// shown), in one transaction; either row gone, or rows of another sprint or
+// responsible (changed meanwhile by another user), are refused.
+void TrocaPrioridade(int idProtocoloSprint, int idProtocoloSprintATrocar);
 
 // Stores the progress of a sprint-protocol (0–100).
 void GravaProgresso(int idProtocoloSprint, int nrProgresso);

@@ -228,9 +228,10 @@ private slots:
         f->close();
     }
 
-    // The arrows swap with the neighbour of the same responsible in the
-    // database's priority order, also when a sort shows other rows next to it.
-    void setasPelaPrioridadeDoBanco()
+    // The arrows swap with the row just above (below) in the list as shown,
+    // sort included, when it has the same responsible; at the ends of the
+    // list, and next to another responsible, they say so.
+    void setasPelaListaComoMostrada()
     {
         TAmbienteTeste amb;
         amb.logaComo(QStringLiteral("admin"));
@@ -241,22 +242,35 @@ private slots:
         PoeNoSprint(amb, 9004, 901, 4, 2);
         auto *f = abre();
         mostraProtocolos(f);
-        // sorted by number descending: 9004 (another responsible) shows above 9003
+        // sorted by number descending: 9004, 9003, 9002, 9001
         f->lsvProtocolos->header()->sectionClicked(0);
         f->lsvProtocolos->header()->sectionClicked(0);
         QCOMPARE(f->lsvProtocolos->topLevelItem(0)->text(0), QStringLiteral("090004"));
+        QCOMPARE(f->lsvProtocolos->topLevelItem(1)->text(0), QStringLiteral("090003"));
+        // 9004 shows above 9003 but has another responsible
         seleciona(f->lsvProtocolos, QStringLiteral("090003"));
         QTest::mouseClick(f->btnAcima, Qt::LeftButton);
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("O item selecionado já é o primeiro deste responsável"));
+        QCOMPARE(amb.servicos().mensagens.last().icone, IServicos::Icone::Erro);
+        QCOMPARE(prioridade(amb, 9003), 9);
+        // the first row of the list
+        seleciona(f->lsvProtocolos, QStringLiteral("090004"));
+        QTest::mouseClick(f->btnAcima, Qt::LeftButton);
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Este protocolo já é o primeiro lista."));
+        QCOMPARE(amb.servicos().mensagens.last().icone, IServicos::Icone::Informacao);
+        QCOMPARE(f->lsvProtocolos->currentItem()->text(0), QStringLiteral("090004"));
+        // down from 9003: 9002 is just below in this list
+        seleciona(f->lsvProtocolos, QStringLiteral("090003"));
+        QTest::mouseClick(f->btnAbaixo, Qt::LeftButton);
         QCOMPARE(prioridade(amb, 9003), 4);
         QCOMPARE(prioridade(amb, 9002), 9);
         QCOMPARE(prioridade(amb, 9004), 2);
-        // the moved protocol stays selected
-        QCOMPARE(f->lsvProtocolos->currentItem()->text(0), QStringLiteral("090003"));
-        QTest::mouseClick(f->btnAcima, Qt::LeftButton);
-        QCOMPARE(prioridade(amb, 9003), 1);
-        QTest::mouseClick(f->btnAcima, Qt::LeftButton);
-        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("O item selecionado já é o primeiro deste responsável"));
-        QCOMPARE(prioridade(amb, 9003), 1);
+        QCOMPARE(prioridade(amb, 9001), 1);
+        // the last row of the list
+        const int ultima = f->lsvProtocolos->topLevelItemCount() - 1;
+        seleciona(f->lsvProtocolos, f->lsvProtocolos->topLevelItem(ultima)->text(0));
+        QTest::mouseClick(f->btnAbaixo, Qt::LeftButton);
+        QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Este protocolo já é o último lista."));
         f->lsvProtocolos->clearSelection();
         QTest::mouseClick(f->btnAbaixo, Qt::LeftButton);
         QCOMPARE(amb.servicos().textos().last(),

@@ -202,10 +202,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroBanco, RemoveProtocoloSprint(a));
     }
 
-    // The arrows exchange with the neighbour of the same responsible in the
-    // database's priority order (gaps and other responsibles in between do
-    // not matter); none beyond the first or last.
-    void movePrioridade()
+    // Two rows of the same sprint and responsible exchange priorities;
+    // rows of another responsible or sprint, or a row gone, are refused and
+    // nothing changes.
+    void trocaPrioridade()
     {
         TAmbienteTeste amb;
         amb.logaComo(QStringLiteral("admin"));
@@ -214,18 +214,18 @@ private slots:
         const int p4 = PoeNoSprint(amb, 9002, 901, 3, 4);
         const int p7 = PoeNoSprint(amb, 9003, 901, 3, 7);
         const int outro = PoeNoSprint(amb, 9004, 901, 4, 5);
-        PoeNoSprint(amb, 9005, 902, 3, 6); // another sprint
+        const int outroSprint = PoeNoSprint(amb, 9005, 902, 3, 6);
         const int semResp = PoeNoSprint(amb, 9006, 901, 0, 1);
 
-        QCOMPARE(MovePrioridade(p7, true), p4);
+        TrocaPrioridade(p7, p4);
         QCOMPARE(prioridades(amb, {p1, p4, p7, outro}), (QList<int>{1, 7, 4, 5}));
-        QCOMPARE(MovePrioridade(p7, true), p1);
+        TrocaPrioridade(p7, p1);
         QCOMPARE(prioridades(amb, {p1, p4, p7}), (QList<int>{4, 7, 1}));
-        QCOMPARE(MovePrioridade(p7, true), 0);
-        QCOMPARE(MovePrioridade(p4, false), 0);
-        QCOMPARE(MovePrioridade(outro, true), 0);
-        QCOMPARE(MovePrioridade(semResp, false), 0);
-        QCOMPARE(prioridades(amb, {p1, p4, p7, outro, semResp}), (QList<int>{4, 7, 1, 5, 1}));
+        QVERIFY_THROWS_EXCEPTION(ErroVelto, TrocaPrioridade(p7, outro));
+        QVERIFY_THROWS_EXCEPTION(ErroVelto, TrocaPrioridade(p7, outroSprint));
+        QVERIFY_THROWS_EXCEPTION(ErroVelto, TrocaPrioridade(semResp, p1));
+        QVERIFY_THROWS_EXCEPTION(ErroVelto, TrocaPrioridade(p7, 987654));
+        QCOMPARE(prioridades(amb, {p1, p4, p7, outro, outroSprint, semResp}), (QList<int>{4, 7, 1, 5, 6, 1}));
     }
 
     // Altering: the typed priority is kept; a row without responsible gets a
