@@ -103,7 +103,6 @@ int main(int argc, char **argv)
         item->setSelected(true);
     };
     selecionaSeta();
-    const int idSeta = TfrmCadSprint::Registro(janela.lsvProtocolos->currentItem())->idProtocoloSprint;
 
     TConsulta sqlLista;
     ConsultasSprint::MontaProtocolos(sqlLista, int(sp.sprintGrande), 0, 0, DM()->dialeto());
@@ -266,16 +265,6 @@ int main(int argc, char **argv)
     const bool ok = tabelaComMeta(passos, rodadas, Relogio::Cpu, 38);
 
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - protocolos do sprint"), sqlLista);
-    TConsulta vizinho;
-    vizinho.add(QStringLiteral("Select TOP 1 idProtocoloSprint From proProtocoloSprint"))
-        .add(QStringLiteral("Where idSprint = :idSprint and idUsuarioResponsavel = :resp"))
-        .add(QStringLiteral("  and (nrPrioridade < :p or (nrPrioridade = :p and idProtocoloSprint < :id))"))
-        .add(QStringLiteral("Order by nrPrioridade DESC, idProtocoloSprint DESC"))
-        .bind(QStringLiteral("idSprint"), int(sp.sprintGrande))
-        .bind(QStringLiteral("resp"), 2)
-        .bind(QStringLiteral("p"), 25)
-        .bind(QStringLiteral("id"), idSeta);
-    planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - vizinho da seta (ServicosSprint::MovePrioridade)"), vizinho);
     TConsulta resp;
     ConsultasSprint::MontaResponsaveis(resp, 1);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - filtro de responsáveis"), resp);
