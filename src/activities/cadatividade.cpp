@@ -94,14 +94,6 @@ TfrmCadAtividade::TfrmCadAtividade(QWidget *parent) : TCadPorChave(parent)
     connect(btnPlanejamento, &QToolButton::clicked, this, prot(&TfrmCadAtividade::btnPlanejamentoClick));
     connect(btnObjetivo, &QToolButton::clicked, this, prot(&TfrmCadAtividade::btnObjetivoClick));
     connect(btnStatusAtividade, &QToolButton::clicked, this, prot(&TfrmCadAtividade::btnStatusAtividadeClick));
-    // The objective list follows the plan chosen.
-    connect(CmbPlanejamento, &QComboBox::activated, this, [this] {
-        protegido([this] {
-            idPlanejamento = CmbPlanejamento->currentIndex() > 0 ? TGeral::CbbChave(CmbPlanejamento) : 0;
-            idObjetivo = CmbObjetivo->currentIndex() > 0 ? TGeral::CbbChave(CmbObjetivo) : 0;
-            MontaObjetivos();
-        });
-    });
     resize(860, 600);
 }
 
@@ -249,7 +241,9 @@ void TfrmCadAtividade::MontaPlanejamentos()
 void TfrmCadAtividade::MontaObjetivos()
 {
     TConsulta q;
-    ConsultasAtividade::ObjetivosCombo(q, idPlanejamento);
+    // Every objective, whatever the plan: an objective picked with
+    // "Pesquisar um Objetivo..." is always in the list.
+    ConsultasAtividade::ObjetivosCombo(q);
     Sessao().MontaCbb(QStringLiteral(" -- SELECIONE O OBJETIVO -- "), QStringLiteral("idObjetivo"),
                       QStringLiteral("nmObjetivo"), CmbObjetivo, q);
     selecionaChave(CmbObjetivo, idObjetivo);

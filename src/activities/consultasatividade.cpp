@@ -254,14 +254,11 @@ void PlanosCombo(TConsulta &q)
     Planejamentos(q);
 }
 
-void ObjetivosCombo(TConsulta &q, int idPlanejamento)
+void ObjetivosCombo(TConsulta &q)
 {
     q.limpa();
     q.add(QStringLiteral("Select O.idObjetivo, O.nmObjetivo From vltObjetivo O WITH (NOLOCK)"))
-        .add(QStringLiteral("Where O.idObjetivo In (Select PO.idObjetivo From vltPlanejamentoObjetivo PO WITH (NOLOCK)"))
-        .add(QStringLiteral("                       Where PO.idPlanejamento = :idPlanejamento)"))
-        .add(QStringLiteral("Order By O.nmObjetivo"))
-        .bind(QStringLiteral("idPlanejamento"), idPlanejamento);
+        .add(QStringLiteral("Order By O.nmObjetivo"));
 }
 
 void UsuariosRegistro(TConsulta &q, int idAtividade, bool todos)

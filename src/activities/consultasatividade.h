@@ -73,7 +73,7 @@ struct FiltroLista {
 void Lista(TConsulta &q, const FiltroLista &f);
 // Lookup lists by name: plans, the objectives of one plan, statuses.
 void PlanosCombo(TConsulta &q);
-void ObjetivosCombo(TConsulta &q, int idPlanejamento);
+void ObjetivosCombo(TConsulta &q); // every objective, of any plan
 // Users of the register: with `todos` every user (inactive ones included)
 // with Presente; otherwise the linked ones. Columns: idUsuario, nmUsuario,
 // Presente, flResponsavel ('SIM' / ' ').

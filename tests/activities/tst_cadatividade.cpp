@@ -64,7 +64,7 @@ private slots:
     void init();
     void cleanup();
 
-    void objetivosDoPlanoEscolhido();
+    void objetivosDeTodosOsPlanos();
     void gravaVerifica_data();
     void gravaVerifica();
     void periodoRecusado_data();
@@ -123,20 +123,28 @@ void TstCadAtividade::mostra(TfrmCadAtividade *f, int id)
     QCOMPARE(f->ChaveID, id);
 }
 
-void TstCadAtividade::objetivosDoPlanoEscolhido()
+// The objective list holds every objective, of any plan, and does not
+// change with the plan chosen: an objective of another plan stays chosen.
+void TstCadAtividade::objetivosDeTodosOsPlanos()
 {
     auto *f = abre();
     QCOMPARE(f->windowTitle(), QStringLiteral("Cadastro de Atividade"));
     mostra(f, m_atv);
     QCOMPARE(f->edtNmAtividade->text(), QStringLiteral("REVISAR CONTRATOS"));
     QCOMPARE(f->CmbPlanejamento->currentText(), QStringLiteral("PLANO ALFA"));
-    QCOMPARE(textos(f->CmbObjetivo), (QStringList{" -- SELECIONE O OBJETIVO -- ", "OBJETIVO DO ALFA"}));
+    const QStringList todos = textos(f->CmbObjetivo);
+    QCOMPARE(todos.size(), 1 + m_amb->valor(QStringLiteral("SELECT COUNT(*) FROM vltObjetivo")).toInt());
+    QVERIFY(todos.contains(QStringLiteral("OBJETIVO DO ALFA")) && todos.contains(QStringLiteral("OBJETIVO DO BETA")));
     QCOMPARE(f->CmbObjetivo->currentData().toInt(), m_objA);
     f->tbtAltera->trigger();
+    f->CmbObjetivo->setCurrentIndex(f->CmbObjetivo->findData(m_objB));
     f->CmbPlanejamento->setCurrentIndex(f->CmbPlanejamento->findData(m_outroPlano));
     emit f->CmbPlanejamento->activated(f->CmbPlanejamento->currentIndex());
-    QCOMPARE(textos(f->CmbObjetivo), (QStringList{" -- SELECIONE O OBJETIVO -- ", "OBJETIVO DO BETA"}));
-    QCOMPARE(f->CmbObjetivo->currentIndex(), 0);
+    QCOMPARE(textos(f->CmbObjetivo), todos);
+    QCOMPARE(f->CmbObjetivo->currentData().toInt(), m_objB);
+    f->CmbPlanejamento->setCurrentIndex(0);
+    emit f->CmbPlanejamento->activated(0);
+    QCOMPARE(f->CmbObjetivo->currentData().toInt(), m_objB);
     f->close();
 }
 
