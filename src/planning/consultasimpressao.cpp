@@ -71,18 +71,4 @@ void MontaObjetivos(TConsulta &q, int idPlanejamento, bool comAtividades)
         q.add(QStringLiteral("Order By LEN(O.cdObjetivo), O.cdObjetivo, O.idObjetivo"));
 }
 
-void MontaPontos(TConsulta &q, int idPlanejamento)
-{
-    q.limpa();
-    q.add(QStringLiteral("Select PS.idPontoPlanejamento, PS.dsPontoPlanejamento, TS.nmTipoPlanejamento, O.nmObjetivo,"));
-    q.add(QStringLiteral("  PS.idUsuarioRegistro"));
-    q.add(QStringLiteral("From vltPontoPlanejamento PS WITH (NOLOCK)"));
-    q.add(QStringLiteral("Inner Join vltPlanejamento S WITH (NOLOCK) On S.idPlanejamento = PS.idPlanejamento"));
-    q.add(QStringLiteral("Inner Join vltTipoPlanejamento TS WITH (NOLOCK) On PS.idTipoPlanejamento = TS.idTipoPlanejamento"));
-    q.add(QStringLiteral("Inner Join vltObjetivo O WITH (NOLOCK) On PS.idObjetivo = O.idObjetivo"));
-    q.add(QStringLiteral("Where S.idPlanejamento = :idPlanejamento"));
-    q.add(QStringLiteral("Order By TS.nmTipoPlanejamento, O.nmObjetivo, PS.dsPontoPlanejamento"));
-    q.bind(QStringLiteral("idPlanejamento"), idPlanejamento);
-}
-
 } // namespace ConsultasImpressao

@@ -22,8 +22,4 @@ void MontaGrafico(TConsulta &q, int idPlanejamento, int idDepartamento);
 // export's job); flInativo last.
 void MontaObjetivos(TConsulta &q, int idPlanejamento, bool comAtividades);
 
-// The plan's points as the "Pontos" page lists them: dsPontoPlanejamento,
-// nmTipoPlanejamento, nmObjetivo, by type, objective and statement.
-void MontaPontos(TConsulta &q, int idPlanejamento);
-
 } // namespace ConsultasImpressao

@@ -180,21 +180,6 @@ QString ExportaObjetivos(int idPlanejamento, bool comAtividades, const QString &
     return arquivo;
 }
 
-QList<LinhaPonto> PontosDoPlano(int idPlanejamento)
-{
-    TConsulta q;
-    ConsultasImpressao::MontaPontos(q, idPlanejamento);
-    q.abre();
-    QList<LinhaPonto> linhas;
-    const int ds = q.registro().indexOf(QStringLiteral("dsPontoPlanejamento")),
-              tipo = q.registro().indexOf(QStringLiteral("nmTipoPlanejamento")),
-              obj = q.registro().indexOf(QStringLiteral("nmObjetivo"));
-    while (q.proximo())
-        linhas.append({q.valor(ds).toString(), q.valor(tipo).toString(), q.valor(obj).toString()});
-    q.fecha();
-    return linhas;
-}
-
 QString ExportaPontos(const QString &nmPlanejamento, const QList<LinhaPonto> &linhas, const QString &pasta, bool abrir)
 {
     const QString destino = pasta.isEmpty() ? PastaExportacao() : pasta;

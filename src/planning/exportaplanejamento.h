@@ -34,9 +34,6 @@ QString ExportaObjetivos(int idPlanejamento, bool comAtividades, const QString &
 QString ExportaPontos(const QString &nmPlanejamento, const QList<LinhaPonto> &linhas, const QString &pasta = {},
                       bool abrir = true);
 
-// The plan's points in the list's default order, read from the database.
-QList<LinhaPonto> PontosDoPlano(int idPlanejamento);
-
 // The file name of an export: the plan's name (cleaned of what file systems
 // refuse) and what the sheet holds.
 QString NomeArquivo(const QString &nmPlanejamento, const QString &conteudo);

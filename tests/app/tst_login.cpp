@@ -946,10 +946,7 @@ private slots:
     // be chosen.
     void servidorMudoCanceladoComEsc()
     {
-        QString freeTds;
-        for (const QString &pasta : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (QFileInfo::exists(QStringLiteral("/usr/lib/%1/odbc/libtdsodbc.so").arg(pasta)))
-                freeTds = QStringLiteral("/usr/lib/%1/odbc/libtdsodbc.so").arg(pasta);
+        const QString freeTds = DriverOdbc(QStringLiteral("libtdsodbc.so"));
         QVERIFY2(!freeTds.isEmpty(), "driver ODBC FreeTDS ausente (pacote tdsodbc)");
         TServidorMudo mudo;
         TArquivoIni inst = sessao().Instalacao();

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +121,17 @@ void AoAbrirModal(std::function<void(QWidget *)> acao)
 QString PastaFonte()
 {
     return QStringLiteral(VELTO_FONTE);
+}
+
+QString DriverOdbc(const QString &arquivo)
+{
+    QStringList candidatos{QStringLiteral("/usr/lib/odbc/") + arquivo};
+    for (const QString &pasta : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidatos << QStringLiteral("/usr/lib/%1/odbc/%2").arg(pasta, arquivo);
+    for (const QString &c : std::as_const(candidatos))
+        if (QFileInfo::exists(c))
+            return c;
+    return {};
 }
 
 QStringList CodigosDoPrograma()

@@ -55,5 +55,9 @@ void AoAbrirModal(std::function<void(QWidget *)> acao);
 // The root of the source tree (for test data files).
 QString PastaFonte();
 
+// An ODBC driver of the Debian packages by its library's file name
+// ("libtdsodbc.so", "libsqlite3odbc.so"): its path, or "" when not installed.
+QString DriverOdbc(const QString &arquivo);
+
 // Every operation code the program's windows carry.
 QStringList CodigosDoPrograma();

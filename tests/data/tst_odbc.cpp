@@ -27,23 +27,10 @@
 
 namespace {
 
-// A driver of the Debian packages by its file name (the private ODBCSYSINI
-// registers none by name).
-QString driverOdbc(const QString &arquivo)
-{
-    QStringList candidatos{QStringLiteral("/usr/lib/odbc/") + arquivo};
-    for (const QString &pasta : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        candidatos << QStringLiteral("/usr/lib/%1/odbc/%2").arg(pasta, arquivo);
-    for (const QString &c : std::as_const(candidatos))
-        if (QFileInfo::exists(c))
-            return c;
-    return {};
-}
-
 // The driver of the Debian package libsqliteodbc.
 QString driverSqliteOdbc()
 {
-    return driverOdbc(QStringLiteral("libsqlite3odbc.so"));
+    return DriverOdbc(QStringLiteral("libsqlite3odbc.so"));
 }
 
 // Moves the environment's fresh database (real schema) behind the ODBC driver:
@@ -414,7 +401,7 @@ private slots:
     // closed each time, with the reason in Portuguese.
     void servidorQueNaoResponde()
     {
-        const QString freeTds = driverOdbc(QStringLiteral("libtdsodbc.so"));
+        const QString freeTds = DriverOdbc(QStringLiteral("libtdsodbc.so"));
         QVERIFY2(!freeTds.isEmpty(), "driver ODBC FreeTDS ausente (pacote tdsodbc)");
         TAmbienteTeste amb({.demo = false});
         TServidorMudo mudo;

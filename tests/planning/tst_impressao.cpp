@@ -188,11 +188,18 @@ private slots:
         QVERIFY(!p.tem("A9"));
     }
 
+    // The register's points export of plan 1, its page without a filter.
     void pontos()
     {
-        const QString arquivo = ExportaPlanejamento::ExportaPontos(QStringLiteral(" Plano Ação São João "),
-                                                                   ExportaPlanejamento::PontosDoPlano(1));
-        const TPlanilhaLida p(arquivo);
+        auto *f = new TfrmCadPlanejamento;
+        f->show();
+        for (int i = 0; i < f->dbg->linhas(); ++i)
+            if (f->dbg->modelo()->valor(i, QStringLiteral("idPlanejamento")).toInt() == 1)
+                f->dbg->selecionaLinha(i);
+        f->actExcelPontos->trigger();
+        delete f;
+        QCOMPARE(amb->servicos().enderecos.size(), 1);
+        const TPlanilhaLida p(QUrl(amb->servicos().enderecos.last()).toLocalFile());
         QCOMPARE(p.nomeAba, QStringLiteral("Pontos"));
         QCOMPARE(p.valores.value("A1"), QStringLiteral("Planejamento: Plano Ação São João"));
         QVERIFY(p.mesclas.isEmpty());
