@@ -86,7 +86,8 @@ private slots:
     }
 
     // Without the demo: one company, one branch, and the administrator, who
-    // holds every operation and has no password until the first start.
+    // holds every operation but the department-head view and has no password
+    // until the first start.
     void semDemoSoOAdministrador()
     {
         auto amb = cria(TDadosIniciais::Administrador);
@@ -110,7 +111,7 @@ private slots:
 
         amb->logaComo(QStringLiteral("admin"));
         for (const QString &c : CodigosDoPrograma())
-            QVERIFY2(amb->sessao().Permitido(c.toInt()), qPrintable(c));
+            QVERIFY2(amb->sessao().Permitido(c.toInt()) == (c != QLatin1String("103027003")), qPrintable(c));
         QVERIFY(amb->sessao().Negacoes.isEmpty());
 
         // Nothing of the demo.

@@ -91,6 +91,8 @@ private slots:
 
     void visibilidade_data();
     void visibilidade();
+    void demoMostraCadaVisao_data();
+    void demoMostraCadaVisao();
     void atualDesmarcadoERemarcado();
     void maisDeCemPlanosEPesquisa();
     void colunasEFormatoPercentual();
@@ -167,6 +169,55 @@ void TstCadPlanejamento::visibilidade()
     QCOMPARE(nomes(f), esperado);
     localiza(f, QStringLiteral(" "));
     QCOMPARE(nomes(f), esperado); // a search keeps the rule
+}
+
+// Each demo login, with the operations its groups give, sees the plans of its
+// role and, on each, the objectives of its role: nobody meets empty pages.
+void TstCadPlanejamento::demoMostraCadaVisao_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QStringList>("esperado"); // "plan: objective codes"
+    const QString p1 = QStringLiteral("Planejamento Estratégico 2025: ");
+    const QString p2 = QStringLiteral("Plano de Ação - Migração do ERP: ");
+    const QString p3 = QStringLiteral("Planejamento Comercial 2024: ");
+    const QString p4 = QStringLiteral("Planejamento de TI 2025: ");
+    QTest::newRow("admin: todos") << QStringLiteral("admin")
+                                  << QStringList{p3 + "1", p4 + "1,3", p1 + "1,2,3,4,5,6", p2 + "1,2"};
+    // maria heads IT: the plans holding an IT objective, only IT objectives.
+    QTest::newRow("maria: departamento") << QStringLiteral("maria")
+                                         << QStringList{p4 + "1,3", p1 + "3", p2 + "1"};
+    QTest::newRow("paulo: concedidos") << QStringLiteral("paulo")
+                                       << QStringList{p3 + "1", p4 + "1,3", p1 + "1,2,3,4,5,6"};
+    QTest::newRow("juliana: concedidos") << QStringLiteral("juliana")
+                                         << QStringList{p3 + "1", p4 + "1,3", p1 + "1,2,3,4,5,6"};
+}
+
+void TstCadPlanejamento::demoMostraCadaVisao()
+{
+    QFETCH(QString, login);
+    QFETCH(QStringList, esperado);
+    m_amb = std::make_unique<TAmbienteTeste>(TAmbienteTeste::Opcoes{.demo = true});
+    m_amb->logaComo(login);
+    auto *f = new TfrmCadPlanejamento;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    f->chkAtual->click();
+    QCOMPARE(f->chkAtual->isChecked(), false);
+    QStringList visto;
+    for (int i = 0; i < f->dbg->linhas(); ++i) {
+        f->dbg->selecionaLinha(i);
+        f->PGC->setCurrentWidget(f->tbsDados);
+        f->pgcDados->setCurrentWidget(f->tbsObjetivos);
+        QStringList codigos;
+        for (int j = 0; j < f->lsvPlanejamentoObjetivo->topLevelItemCount(); ++j)
+            codigos << f->lsvPlanejamentoObjetivo->topLevelItem(j)->text(1);
+        visto << f->dbg->modelo()->valor(i, QStringLiteral("nmPlanejamento")).toString() + QStringLiteral(": ")
+                     + codigos.join(QLatin1Char(','));
+        f->PGC->setCurrentWidget(f->tbsLista);
+        f->chkAtual->setChecked(false);
+    }
+    QCOMPARE(visto, esperado);
+    f->close();
 }
 
 void TstCadPlanejamento::atualDesmarcadoERemarcado()

@@ -6,8 +6,8 @@
 -- database is created.
 --
 -- Demo logins (password -> MD5 stored in segUsuario.dsSenha):
---   admin     admin123      administrator, every operation
---   maria     maria123      ordinary user, head of IT
+--   admin     admin123      administrator: every operation but the department-head view
+--   maria     maria123      ordinary user, head of IT with the department-head view
 --   paulo     paulo123      ordinary user, commercial hours, delete operations denied
 --   ana       ana12345      password expired yesterday
 --   roberto   roberto123    deactivated 30 days ago
@@ -80,16 +80,20 @@ INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) VALUES
 INSERT INTO SegGrupo (idGrupo, nmGrupo, flExclusao) VALUES
     (1, 'Administradores', 0),
     (2, 'Usuários do Planejamento', 0),
-    (3, 'Bloqueio de Exclusões', 1);
+    (3, 'Bloqueio de Exclusões', 1),
+    (4, 'Responsáveis de Departamento', 0);
 
--- Administrators: every operation of the program.
-INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) SELECT 1, idOperacao FROM SegOperacao;
--- Ordinary users: the registers, their own plans and the sprint basics.
+-- Administrators: every operation of the program but the department-head view
+-- (103027003), which, held, would narrow plans and objectives to the departments
+-- the user heads.
+INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao)
+    SELECT 1, idOperacao FROM SegOperacao WHERE cdOperacao <> '103027003';
+-- Ordinary users: the registers, the plans granted to them and the sprint basics.
 INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao)
     SELECT 2, idOperacao FROM SegOperacao WHERE cdOperacao IN (
         '114000001', '114000002', '114000003', '114000004', '114000005', '114000007', '114000009',
         '114000010', '114000011',
-        '103027003', '103027004', '103027005', '103027007', '103027008', '103027009', '103027012',
+        '103027004', '103027005', '103027007', '103027008', '103027009', '103027012',
         '103027014', '103027015', '103027016', '103027017', '103027018', '103027020', '103027021',
         '103027022',
         '105012101', '105012102', '105012104', '105012105',
@@ -98,10 +102,14 @@ INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao)
 INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao)
     SELECT 3, idOperacao FROM SegOperacao WHERE cdOperacao IN (
         '103027009', '103027011', '103027015', '103027019', '103027022', '105012103', '105012105');
+-- Department heads: the plans that hold an objective of their department, and
+-- only those objectives.
+INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao)
+    SELECT 4, idOperacao FROM SegOperacao WHERE cdOperacao = '103027003';
 
 INSERT INTO segUsuarioGrupo (idPessoa, idGrupo) VALUES
     (1, 1),
-    (2, 2),
+    (2, 2), (2, 4),
     (3, 2), (3, 3),
     (4, 2), (5, 2), (6, 2), (7, 2), (8, 2);
 

@@ -68,9 +68,11 @@ INSERT INTO vltPlanejamento (idPlanejamento, nmPlanejamento, dsPlanejamento, dtI
         '2025-02-01 00:00:00.000', NULL, 1, DATEADD('DAY', -30, GETDATE()),
         (SELECT idPessoa FROM segUsuario WHERE nmLogin = 'maria'), NULL, NULL, 0, NULL);
 
--- Users granted sight of plans.
+-- Users granted sight of plans (paulo registered plan 3, juliana manages it).
 INSERT INTO vltPlanejamentoUsuario (idPlanejamento, idUsuario) VALUES
     (1, (SELECT idPessoa FROM segUsuario WHERE nmLogin = 'paulo')),
+    (3, (SELECT idPessoa FROM segUsuario WHERE nmLogin = 'paulo')),
+    (3, (SELECT idPessoa FROM segUsuario WHERE nmLogin = 'juliana')),
     (4, (SELECT idPessoa FROM segUsuario WHERE nmLogin = 'paulo')),
     (4, (SELECT idPessoa FROM segUsuario WHERE nmLogin = 'juliana'));
 
