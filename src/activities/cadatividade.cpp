@@ -2,6 +2,7 @@
 
 #include "activities/campos.h"
 #include "activities/consultasatividade.h"
+#include "activities/regraprogresso.h"
 #include "activities/statusatividade.h"
 #include "data/consulta.h"
 #include "data/dm.h"
@@ -341,6 +342,14 @@ void TfrmCadAtividade::recusa(const QString &mensagem, QWidget *foco)
     foco->setFocus();
 }
 
+int TfrmCadAtividade::progressoGravado() const
+{
+    TConsulta q;
+    ConsultasAtividade::Progresso(q, ChaveID);
+    q.abre();
+    return q.proximo() ? q.valor(0).toInt() : 0;
+}
+
 void TfrmCadAtividade::tbtGravaClick()
 {
     if (Op == TOperacao::i || Op == TOperacao::u) {
@@ -364,6 +373,10 @@ void TfrmCadAtividade::tbtGravaClick()
                 recusa(r.mensagem, r.campo);
                 return;
             }
+        if (Op == TOperacao::u && RegraProgresso::SaiDaConclusao(TGeral::CbbChave(CmbStatusAtividade), progressoGravado())) {
+            recusa(RegraProgresso::ConcluidaNoCadastro(), CmbStatusAtividade);
+            return;
+        }
     }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }

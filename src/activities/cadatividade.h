@@ -83,4 +83,5 @@ private:
     void paginaMostrada();
     bool chaveValida() const;
     void recusa(const QString &mensagem, QWidget *foco);
+    int progressoGravado() const;
 };

@@ -249,6 +249,13 @@ void Lista(TConsulta &q, const FiltroLista &f)
           + (f.limitar ? d.limite(100) : QString()));
 }
 
+void Progresso(TConsulta &q, int idAtividade)
+{
+    q.limpa();
+    q.add(QStringLiteral("Select A.nrProgresso From vltAtividade A WITH (NOLOCK) Where A.idAtividade = :idAtividade"))
+        .bind(QStringLiteral("idAtividade"), idAtividade);
+}
+
 void PlanosCombo(TConsulta &q)
 {
     Planejamentos(q);

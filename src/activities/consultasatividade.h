@@ -71,6 +71,8 @@ struct FiltroLista {
     QString texto;            // LIKE pattern, already escaped
 };
 void Lista(TConsulta &q, const FiltroLista &f);
+// The stored progress of one activity (column nrProgresso).
+void Progresso(TConsulta &q, int idAtividade);
 // Lookup lists by name: plans, the objectives of one plan, statuses.
 void PlanosCombo(TConsulta &q);
 void ObjetivosCombo(TConsulta &q); // every objective, of any plan

@@ -1,4 +1,5 @@
 #pragma once
+#include "activities/regraprogresso.h"
 #include "data/linhatabela.h"
 #include "ui/simples.h"
 
@@ -63,7 +64,7 @@ public:
 
     // The longest code the column takes.
     static constexpr int TamanhoCodigo = 10;
-    static constexpr int StatusConcluida = 10;
+    static constexpr int StatusConcluida = RegraProgresso::StatusConcluida;
 
     QToolBar *ToolBar1 = nullptr;
     QAction *tbtSalvar = nullptr;

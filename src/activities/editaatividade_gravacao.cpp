@@ -65,11 +65,7 @@ bool TfrmEditaAtividade::confereAntesDeGravar()
         edtNrProgresso->setValue(100);
     } else if (edtNrProgresso->value() == 100) {
         if (TGeral::CbbIndiceDoObjeto(CmbStatusAtividade, StatusConcluida) < 0) {
-            recusa(QStringLiteral("Uma atividade com 100% concluído fica com o status de atividade concluída "
-                                  "(código %1), que não está cadastrado. Cadastre esse status ou informe um "
-                                  "percentual menor que 100.")
-                       .arg(StatusConcluida),
-                   true, edtNrProgresso);
+            recusa(RegraProgresso::SemStatusConcluida(), true, edtNrProgresso);
             return false;
         }
         selecionaStatus(StatusConcluida);

@@ -70,6 +70,8 @@ private slots:
     void periodoRecusado_data();
     void periodoRecusado();
     void incluiEAlteraSemCodigoNemProgresso();
+    void statusEPercentualCoerentes_data();
+    void statusEPercentualCoerentes();
     void pesquisaPorPlano();
     void filiaisEIndicadores();
     void usuariosEResponsavel();
@@ -251,6 +253,53 @@ void TstCadAtividade::incluiEAlteraSemCodigoNemProgresso()
                                    "WHERE idAtividade = %1").arg(sub)),
              QStringList{QStringLiteral("SUB RENOMEADA:1.1.1:%1:30").arg(m_atv)});
     QVERIFY(f->lblUsuarioCadatroEData->text().startsWith(QStringLiteral("Atualizado por: ANA SOUZA | Em: ")));
+    f->close();
+}
+
+// The register keeps status and progress coherent as the editor does: the
+// concluded status brings 100 %, and an activity at 100 % is not given another
+// status here (the register has no progress), with a message, nothing written.
+void TstCadAtividade::statusEPercentualCoerentes_data()
+{
+    QTest::addColumn<int>("progresso");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("novoStatus");
+    QTest::addColumn<QString>("gravado"); // status:progress after saving
+    QTest::addColumn<QString>("mensagem");
+    const QString recusa = QStringLiteral("Uma atividade com 100% concluído fica com o status de atividade concluída "
+                                          "(código 10). Para mudar o status, informe antes um percentual menor que 100 "
+                                          "no editor da atividade.");
+    QTest::newRow("concluída para outro status: recusado") << 100 << 10 << 2 << "10:100" << recusa;
+    QTest::newRow("em andamento para concluída: 100%") << 40 << 2 << 10 << "10:100" << QString();
+    QTest::newRow("concluída abaixo de 100% (dado antigo): aceito") << 90 << 10 << 2 << "2:90" << QString();
+    QTest::newRow("100% continua concluída: aceito") << 100 << 10 << 10 << "10:100" << QString();
+}
+
+void TstCadAtividade::statusEPercentualCoerentes()
+{
+    QFETCH(int, progresso);
+    QFETCH(int, status);
+    QFETCH(int, novoStatus);
+    QFETCH(QString, gravado);
+    QFETCH(QString, mensagem);
+    m_amb->sql(QStringLiteral("UPDATE vltAtividade SET nrProgresso = %1, idStatusAtividade = %2 WHERE idAtividade = %3")
+                   .arg(progresso)
+                   .arg(status)
+                   .arg(m_atv));
+    auto *f = abre();
+    mostra(f, m_atv);
+    f->tbtAltera->trigger();
+    f->CmbStatusAtividade->setCurrentIndex(f->CmbStatusAtividade->findData(novoStatus));
+    m_amb->servicos().limpa();
+    f->tbtGrava->trigger();
+    QCOMPARE(m_amb->servicos().ultimaMensagem(), mensagem);
+    if (!mensagem.isEmpty()) {
+        QCOMPARE(f->focusWidget(), f->CmbStatusAtividade);
+        QVERIFY(f->Op == TOperacao::u); // still editing: the user may cancel or choose again
+    }
+    QCOMPARE(linhas(QStringLiteral("SELECT idStatusAtividade, nrProgresso FROM vltAtividade WHERE idAtividade = %1")
+                        .arg(m_atv)),
+             QStringList{gravado});
     f->close();
 }
 
