@@ -156,7 +156,7 @@ void TConsulta::prepara()
         const QString traduzida = dm->dialeto().traduz(m_texto);
         it = doMotor.insert(m_texto, {traduzida, TDialeto::marcadores(traduzida)});
     }
-    const QString &sql = it->sql;
+    const QString sql = dm->textoConsulta() && !dm->dialeto().embutido() ? dm->textoConsulta()(it->sql) : it->sql;
     // The same text again on the same connection (a window refreshing its
     // list) keeps the prepared statement; only the values are bound again.
     const bool reaproveita = m_geracao == dm->geracao() && m_q.isForwardOnly() == m_soAvanco

@@ -9,6 +9,11 @@ QString TDialeto::nolock() const
     return embutido() ? QString() : QStringLiteral(" WITH (NOLOCK)");
 }
 
+QString TDialeto::bloqueia() const
+{
+    return embutido() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+}
+
 QString TDialeto::top(int n) const
 {
     return embutido() ? QString() : QStringLiteral("TOP %1 ").arg(n);
@@ -158,8 +163,11 @@ QString TDialeto::traduz(const QString &sql) const
 {
     if (!embutido())
         return sql;
-    static const QRegularExpression nolock(QStringLiteral("\\s*(WITH\\s*)?\\(\\s*NOLOCK\\s*\\)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    // Table hints (NOLOCK, and UPDLOCK/HOLDLOCK of the reads that lock):
+    // the embedded engine's write transactions hold the whole file.
+    static const QRegularExpression nolock(
+        QStringLiteral("\\s*(WITH\\s*)?\\(\\s*(NOLOCK|UPDLOCK|HOLDLOCK|ROWLOCK)(\\s*,\\s*(NOLOCK|UPDLOCK|HOLDLOCK|ROWLOCK))*\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
     // The attached databases keep their name ("dbFolha..x" -> "dbFolha.x").
     static const QRegularExpression folha = [] {
         QStringList nomes;

@@ -16,6 +16,9 @@ public:
     bool embutido() const { return m_motor == Motor::Embutido; }
 
     QString nolock() const;                              // " WITH (NOLOCK)" or ""
+    // A read inside a write transaction that holds what it read until the end
+    // (the embedded engine's write transactions already hold the whole file).
+    QString bloqueia() const;                            // " WITH (UPDLOCK, HOLDLOCK)" or ""
     QString top(int n) const;                            // "TOP n " or ""
     QString limite(int n) const;                         // "" or " LIMIT n"
     QString concat(const QStringList &partes) const;     // a + b / a || b

@@ -143,6 +143,11 @@ public:
     // columns named after them. Empty = the server's batch.
     using TextoProcedimento = std::function<QString(const TProcedimento &)>;
     void defineTextoProcedimento(TextoProcedimento texto) { m_textoProcedimento = std::move(texto); }
+    // Likewise for the program's own statements on the server: what TConsulta
+    // prepares instead of its server text (same markers, same order).
+    using TextoConsulta = std::function<QString(const QString &)>;
+    void defineTextoConsulta(TextoConsulta texto) { m_textoConsulta = std::move(texto); }
+    const TextoConsulta &textoConsulta() const { return m_textoConsulta; }
 
 signals:
     // A connection to the server started or ended waiting (the login window
@@ -159,6 +164,7 @@ private:
     const TRelogio *m_relogio = nullptr;
     bool m_emTransacao = false;
     TextoProcedimento m_textoProcedimento;
+    TextoConsulta m_textoConsulta;
     quint64 m_geracao = 0;
     struct Leitura {
         const void *dono;

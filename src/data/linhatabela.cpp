@@ -25,10 +25,8 @@ std::optional<QVariantMap> le(const QString &tabela, const Chave &chave, bool bl
     // typed; they are still checked, since they go into the text.
     if (!identificadorValido(tabela) || chave.isEmpty())
         throw ErroBanco(QStringLiteral("Tabela ou chave inválida para a leitura do registro: %1").arg(tabela));
-    const bool servidor = DM() && !DM()->dialeto().embutido();
     TConsulta q;
-    q.add(QStringLiteral("SELECT * FROM %1%2").arg(tabela, servidor && bloqueia ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)")
-                                                                                 : QString()));
+    q.add(QStringLiteral("SELECT * FROM %1%2").arg(tabela, DM() && bloqueia ? DM()->dialeto().bloqueia() : QString()));
     for (int i = 0; i < chave.size(); ++i) {
         if (!identificadorValido(chave.at(i).first))
             throw ErroBanco(QStringLiteral("Coluna de chave inválida: %1").arg(chave.at(i).first));

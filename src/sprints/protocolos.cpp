@@ -1,18 +1,26 @@
 #include "sprints/protocolos.h"
 
 #include "data/consulta.h"
+#include "data/dm.h"
 
 QString NumeroProtocolo(qint64 nnProtocolo)
+{
+    return QString::number(nnProtocolo);
+}
+
+QString NumeroProtocoloSeisDigitos(qint64 nnProtocolo)
 {
     return QStringLiteral("%1").arg(nnProtocolo, 6, 10, QLatin1Char('0'));
 }
 
-int ProximaPrioridade(int idSprint, int idResponsavel)
+int ProximaPrioridade(int idSprint, int idResponsavel, bool bloqueia)
 {
     if (idResponsavel <= 0)
         return 1;
+    const TDialeto &d = DM()->dialeto();
     TConsulta q;
-    q.add(QStringLiteral("SELECT ISNULL(MAX(nrPrioridade), 0) + 1 AS nrPrioridade FROM proProtocoloSprint WITH (NOLOCK)"))
+    q.add(QStringLiteral("SELECT ISNULL(MAX(nrPrioridade), 0) + 1 AS nrPrioridade FROM proProtocoloSprint")
+          + (bloqueia ? d.bloqueia() : d.nolock()))
         .add(QStringLiteral("WHERE idSprint = :sprint AND idUsuarioResponsavel = :responsavel"))
         .bind(QStringLiteral("sprint"), idSprint)
         .bind(QStringLiteral("responsavel"), idResponsavel);

@@ -28,14 +28,18 @@ inline bool ListadaComoConcluida(int producao) { return producao == ProducaoConc
 // The destination the protocol register never offers.
 constexpr int DestinoInterno = 3;
 
-// The protocol number as users see it: at least six digits, zero-padded
-// (42 → "000042"); larger numbers whole (1234567 → "1234567").
+// The protocol number as users see it: the number itself (108 → "108").
 QString NumeroProtocolo(qint64 nnProtocolo);
+// The concluded-protocols list's form: at least six digits, zero-padded
+// (42 → "000042"); larger numbers whole (1234567 → "1234567").
+QString NumeroProtocoloSeisDigitos(qint64 nnProtocolo);
 
-// Next numbers, as the procedures give them when sent null: the priority of a
-// new protocol of `idResponsavel` (0 = none → 1) in a sprint, and the order of
-// a new activity of a sprint-protocol.
-int ProximaPrioridade(int idSprint, int idResponsavel);
+// Next numbers: the priority of a new protocol of `idResponsavel` (0 = none
+// → 1) in a sprint, which the program sends with every placing (inside the
+// placing's transaction, `bloqueia`: the rows read stay locked on the server
+// until it ends, so two users never take one number), and the order of a new
+// activity of a sprint-protocol.
+int ProximaPrioridade(int idSprint, int idResponsavel, bool bloqueia = false);
 int ProximaOrdem(int idProtocoloSprint);
 
 // Records kept behind list rows and combo items (each row owns its record).

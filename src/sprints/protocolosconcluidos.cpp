@@ -132,7 +132,7 @@ int TfrmProtocolosConcluidosOuRejeitados::MontaProtocolos()
     while (q.proximo()) {
         auto *item = new QTreeWidgetItem;
         item->setData(0, Qt::UserRole, q.valor(0).toInt());
-        item->setText(0, NumeroProtocolo(q.valor(1).toLongLong()));
+        item->setText(0, NumeroProtocoloSeisDigitos(q.valor(1).toLongLong()));
         item->setText(1, q.valor(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
         item->setData(1, Qt::UserRole, q.valor(4).toInt());
         item->setText(2, q.valor(3).toString());

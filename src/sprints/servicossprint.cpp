@@ -100,12 +100,15 @@ void gravaHistorico(int idProtocolo, const QDateTime &momento, const QString &te
 }
 
 // A protocol not yet planned (production 1 or 2) goes to "Em Sprint".
-void colocaEmSprint(int idProtocolo, const QDateTime &momento)
+// `momento`: the server's time, read at the first protocol that needs it.
+void colocaEmSprint(int idProtocolo, QDateTime &momento)
 {
     const StatusAtual s = leStatus(idProtocolo);
     if (s.idStatusProducao != StatusProtocolo::ProducaoNova && s.idStatusProducao != StatusProtocolo::ProducaoEmAnalise)
         return;
     gravaStatus(idProtocolo, s.idStatusSolicitacao, StatusProtocolo::ProducaoEmSprint);
+    if (!momento.isValid())
+        momento = Sessao().DataServidor();
     gravaHistorico(idProtocolo, momento, TextoHistoricoStatus(s.nmStatusProducao, QStringLiteral("Em Sprint"), true));
 }
 
@@ -160,8 +163,8 @@ int insereLinha(const LinhaProtocoloSprint &l)
 {
     TProcedimento sp(QStringLiteral("SPIproProtocoloSprint"));
     sp.param(QStringLiteral("idProtocoloSprint"), QMetaType::Int, QVariant(), TProcedimento::Saida);
-    // A null priority: the database numbers it after the responsible's highest in the sprint.
-    parametrosLinha(sp, l, nulo(QMetaType::Int));
+    // Numbered after the responsible's highest in the sprint (1 without responsible).
+    parametrosLinha(sp, l, ProximaPrioridade(l.idSprint, l.idUsuarioResponsavel, true));
     sp.executaGravacao();
     const int id = sp.valor(QStringLiteral("idProtocoloSprint")).toInt();
     if (id <= 0)
@@ -209,7 +212,7 @@ ResultadoInclusao AdicionaProtocolos(int idSprint, const QList<int> &idsProtocol
                                      int idDepartamento)
 {
     ResultadoInclusao r;
-    const QDateTime momento = Sessao().DataServidor();
+    QDateTime momento;
     for (int idProtocolo : idsProtocolo) {
         TTransacao t;
         if (jaEstaNoSprint(idProtocolo, idSprint)) {
@@ -232,7 +235,7 @@ ResultadoInclusao AdicionaProtocolos(int idSprint, const QList<int> &idsProtocol
 ResultadoInclusao ImportaProtocolos(int idSprint, const QList<int> &idsProtocoloSprintOrigem)
 {
     ResultadoInclusao r;
-    const QDateTime momento = Sessao().DataServidor();
+    QDateTime momento;
     for (int idOrigem : idsProtocoloSprintOrigem) {
         TTransacao t;
         LinhaProtocoloSprint l = leLinha(idOrigem);
@@ -279,16 +282,19 @@ void AlteraProtocoloSprint(const AlteracaoProtocoloSprint &a, const TLinhaLida *
         aberta->confere(atualizacaoLinha(a.idProtocoloSprint, {}, QVariant()));
     LinhaProtocoloSprint l = leLinha(a.idProtocoloSprint);
     const bool semResponsavelAntes = l.idUsuarioResponsavel <= 0;
-    l.idUsuarioResponsavel = a.idUsuarioResponsavel;
     l.nrProgresso = a.nrProgresso;
     l.dtPrevisao = a.dtPrevisao;
     l.dtEntrega = a.dtEntrega;
     l.dsObservacoes = a.dsObservacoes;
-    // Null: the database keeps the stored priority while the responsible
-    // stays, and numbers it after the highest of a new responsible.
-    QVariant prioridade = nulo(QMetaType::Int);
-    if (!semResponsavelAntes && a.nrPrioridade)
-        prioridade = *a.nrPrioridade;
+    // A row that had no responsible is numbered as a new placing for the
+    // responsible now chosen; otherwise the priority typed stays. None typed:
+    // the stored one while the responsible stays, a new placing's for another.
+    const bool mesmoResponsavel = l.idUsuarioResponsavel == a.idUsuarioResponsavel;
+    const int prioridade = !semResponsavelAntes && a.nrPrioridade ? *a.nrPrioridade
+                           : !semResponsavelAntes && mesmoResponsavel
+                               ? l.nrPrioridade
+                               : ProximaPrioridade(l.idSprint, a.idUsuarioResponsavel, true);
+    l.idUsuarioResponsavel = a.idUsuarioResponsavel;
     atualizaLinha(a.idProtocoloSprint, l, prioridade);
 
     if (a.idStatusProducao > 0) {

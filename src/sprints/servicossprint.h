@@ -42,7 +42,7 @@ ResultadoInclusao ImportaProtocolos(int idSprint, const QList<int> &idsProtocolo
 struct AlteracaoProtocoloSprint {
     int idProtocoloSprint = 0;
     int idUsuarioResponsavel = 0;          // 0 = none
-    std::optional<int> nrPrioridade;       // empty: the database numbers it
+    std::optional<int> nrPrioridade;       // empty: the stored one, or numbered for a new responsible
     int nrProgresso = 0;
     QDateTime dtPrevisao, dtEntrega;       // null = none
     QString dsObservacoes;

@@ -12,6 +12,8 @@ private slots:
         QTest::addColumn<QString>("embutido");
 
         QTest::newRow("nolock") << "SELECT a FROM t WITH (NOLOCK) WHERE x = 1" << "SELECT a FROM t WHERE x = 1";
+        QTest::newRow("leitura que bloqueia") << "SELECT MAX(a) FROM t WITH (UPDLOCK, HOLDLOCK) WHERE x = 1"
+                                              << "SELECT MAX(a) FROM t WHERE x = 1";
         QTest::newRow("nolock sem WITH") << "SELECT a FROM t (noLock) WHERE x = 1" << "SELECT a FROM t WHERE x = 1";
         QTest::newRow("nolock em junção")
             << "SELECT * FROM a WITH(NOLOCK) JOIN b WITH (NOLOCK) ON b.id = a.id"

@@ -12,10 +12,12 @@
 #include "ambiente.h"
 
 #include "servidormudo.h"
+#include "../sprints/fixture_sprint.h"
 
 #include "data/consulta.h"
 #include "data/erros.h"
 #include "data/procedimento.h"
+#include "sprints/servicossprint.h"
 #include "ui/gradedados.h"
 
 #include <QElapsedTimer>
@@ -347,6 +349,62 @@ private slots:
             QVERIFY(e.sql().startsWith(QStringLiteral("WITH ent(idRegional, Retorno, nmRegional)")));
         }
         QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgRegional")).toInt(), 0);
+    }
+
+    // A protocol placed in a sprint (added, imported, or given its first
+    // responsible) is numbered by the program, which binds the number: the
+    // server's procedures here store what they are sent and number nothing.
+    void prioridadeVaiAoServidor()
+    {
+        TAmbienteTeste amb({.demo = true});
+        FixtureSprint(amb);
+        // Already planned, so placing them writes only the sprint rows.
+        amb.sql(QStringLiteral("UPDATE proProtocolo SET idStatusProducao = 3 WHERE idProtocolo BETWEEN 9001 AND 9006"));
+        PoeNoSprint(amb, 9001, 901, 3, 4); // paulo's highest in sprint 901
+        const int origem = PoeNoSprint(amb, 9005, 902, 3, 1);
+        QVERIFY(conectaPeloOdbc(amb));
+        // The program's own statements in the embedded engine's words (the
+        // locking read included), still bound through ODBC.
+        amb.dm().defineTextoConsulta([](const QString &sql) { return TDialeto().traduz(sql); });
+        amb.dm().defineTextoProcedimento([](const TProcedimento &p) {
+            if (p.nome() == QLatin1String("SPIproProtocoloSprint"))
+                return equivalente(p, QStringLiteral(
+                    "INSERT INTO proProtocoloSprint (idProtocolo, idSprint, idUsuarioResponsavel, nrPrioridade, "
+                    "nrProgresso, dtPrevisao, dtEntrega, dsObservacoes, idDepartamento, idUsuarioInseriu) "
+                    "SELECT idProtocolo, idSprint, idUsuarioResponsavel, nrPrioridade, nrProgresso, dtPrevisao, "
+                    "dtEntrega, dsObservacoes, idDepartamento, idUsuarioInseriu FROM ent "
+                    "RETURNING idProtocoloSprint, 1 AS Retorno"));
+            if (p.nome() == QLatin1String("SPUproProtocoloSprint"))
+                return equivalente(p, QStringLiteral(
+                    "UPDATE proProtocoloSprint SET idUsuarioResponsavel = (SELECT idUsuarioResponsavel FROM ent), "
+                    "nrPrioridade = (SELECT nrPrioridade FROM ent) "
+                    "WHERE idProtocoloSprint = (SELECT idProtocoloSprint FROM ent) RETURNING 1 AS Retorno"));
+            return TDMPai::textoExecSqlServer(p);
+        });
+        using namespace ServicosSprint;
+        auto prioridade = [&](int protocolo) {
+            return amb.valor(QStringLiteral("SELECT IFNULL(nrPrioridade, 'nula') FROM proProtocoloSprint "
+                                            "WHERE idSprint = 901 AND idProtocolo = %1").arg(protocolo)).toString();
+        };
+        ResultadoInclusao r;
+        try {
+            r = AdicionaProtocolos(901, {9002, 9003}, 3, 1);
+        } catch (const ErroBanco &e) {
+            QFAIL(qPrintable(e.mensagem() + u'\n' + e.sql()));
+        }
+        QCOMPARE(r.incluidos.size(), 2);
+        QCOMPARE(prioridade(9002), QStringLiteral("5"));
+        QCOMPARE(prioridade(9003), QStringLiteral("6"));
+        const int semResponsavel = AdicionaProtocolos(901, {9004}, 0, 1).incluidos.value(0);
+        QCOMPARE(prioridade(9004), QStringLiteral("1"));
+        AlteracaoProtocoloSprint a;
+        a.idProtocoloSprint = semResponsavel;
+        a.idUsuarioResponsavel = 3;
+        a.nrPrioridade = 1; // typed, but the row had no responsible
+        AlteraProtocoloSprint(a);
+        QCOMPARE(prioridade(9004), QStringLiteral("7"));
+        QCOMPARE(ImportaProtocolos(901, {origem}).incluidos.size(), 1);
+        QCOMPARE(prioridade(9005), QStringLiteral("8"));
     }
 
     // Transactions on the ODBC connection: undone unless confirmed.

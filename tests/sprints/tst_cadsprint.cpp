@@ -195,8 +195,8 @@ private slots:
         mostraProtocolos(f);
         // admin is in no row: no responsible filter
         QCOMPARE(f->cmbFiltroResponsavel->currentIndex(), 0);
-        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("090001"), QStringLiteral("090004"),
-                                                           QStringLiteral("090003"), QStringLiteral("090002")}));
+        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("90001"), QStringLiteral("90004"),
+                                                           QStringLiteral("90003"), QStringLiteral("90002")}));
         QList<int> indices;
         for (int i = 0; i < 4; ++i)
             indices << TfrmCadSprint::Registro(f->lsvProtocolos->topLevelItem(i))->IndiceCor;
@@ -245,22 +245,22 @@ private slots:
         // sorted by number descending: 9004, 9003, 9002, 9001
         f->lsvProtocolos->header()->sectionClicked(0);
         f->lsvProtocolos->header()->sectionClicked(0);
-        QCOMPARE(f->lsvProtocolos->topLevelItem(0)->text(0), QStringLiteral("090004"));
-        QCOMPARE(f->lsvProtocolos->topLevelItem(1)->text(0), QStringLiteral("090003"));
+        QCOMPARE(f->lsvProtocolos->topLevelItem(0)->text(0), QStringLiteral("90004"));
+        QCOMPARE(f->lsvProtocolos->topLevelItem(1)->text(0), QStringLiteral("90003"));
         // 9004 shows above 9003 but has another responsible
-        seleciona(f->lsvProtocolos, QStringLiteral("090003"));
+        seleciona(f->lsvProtocolos, QStringLiteral("90003"));
         QTest::mouseClick(f->btnAcima, Qt::LeftButton);
         QCOMPARE(amb.servicos().textos().last(), QStringLiteral("O item selecionado já é o primeiro deste responsável"));
         QCOMPARE(amb.servicos().mensagens.last().icone, IServicos::Icone::Erro);
         QCOMPARE(prioridade(amb, 9003), 9);
         // the first row of the list
-        seleciona(f->lsvProtocolos, QStringLiteral("090004"));
+        seleciona(f->lsvProtocolos, QStringLiteral("90004"));
         QTest::mouseClick(f->btnAcima, Qt::LeftButton);
         QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Este protocolo já é o primeiro lista."));
         QCOMPARE(amb.servicos().mensagens.last().icone, IServicos::Icone::Informacao);
-        QCOMPARE(f->lsvProtocolos->currentItem()->text(0), QStringLiteral("090004"));
+        QCOMPARE(f->lsvProtocolos->currentItem()->text(0), QStringLiteral("90004"));
         // down from 9003: 9002 is just below in this list
-        seleciona(f->lsvProtocolos, QStringLiteral("090003"));
+        seleciona(f->lsvProtocolos, QStringLiteral("90003"));
         QTest::mouseClick(f->btnAbaixo, Qt::LeftButton);
         QCOMPARE(prioridade(amb, 9003), 4);
         QCOMPARE(prioridade(amb, 9002), 9);
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(f->lsvProtocolos->topLevelItemCount(), 3);
         QCOMPARE(prioridade(amb, 9006), 3);
         QCOMPARE(amb.servicos().textos().last(),
-                 QStringLiteral("Já estão neste sprint e não foram incluídos de novo: 090001."));
+                 QStringLiteral("Já estão neste sprint e não foram incluídos de novo: 90001."));
         f->close();
     }
 
@@ -317,12 +317,12 @@ private slots:
         PoeAtividade(amb, ps, QStringLiteral("uma"), 1, false, 1);
         auto *f = abre();
         mostraProtocolos(f);
-        seleciona(f->lsvProtocolos, QStringLiteral("090001"));
+        seleciona(f->lsvProtocolos, QStringLiteral("90001"));
         amb.servicos().respostas.enqueue(IServicos::mrNo);
         QTest::mouseClick(f->btnRemoverProtocolo, Qt::LeftButton);
         QCOMPARE(f->lsvProtocolos->topLevelItemCount(), 1);
         amb.sessao().Permissoes.removeAll(QStringLiteral("105012105"));
-        seleciona(f->lsvProtocolos, QStringLiteral("090001"));
+        seleciona(f->lsvProtocolos, QStringLiteral("90001"));
         QTest::keyClick(f->lsvProtocolos, Qt::Key_Delete);
         QCOMPARE(amb.servicos().textos().last(), QStringLiteral("Sem permissão para remover protocolos do sprint."));
         amb.sessao().Permissoes << QStringLiteral("105012105");
@@ -347,7 +347,7 @@ private slots:
         PoeNoSprint(amb, 9001, 901, 3, 1);
         auto *f = abre();
         mostraProtocolos(f);
-        seleciona(f->lsvProtocolos, QStringLiteral("090001"));
+        seleciona(f->lsvProtocolos, QStringLiteral("90001"));
         AoAbrirModal([](QWidget *w) {
             auto *ed = qobject_cast<TfrmEditarProtocoloNoSprint *>(w);
             QVERIFY(ed);
@@ -411,11 +411,11 @@ private slots:
         amb.sessao().Ini->defineValor(QStringLiteral("Exportacao"), QStringLiteral("Pasta"), pasta.path());
         auto *f = abre();
         mostraProtocolos(f);
-        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("090001"), QStringLiteral("090003"),
-                                                           QStringLiteral("090002")}));
+        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("90001"), QStringLiteral("90003"),
+                                                           QStringLiteral("90002")}));
         f->lsvProtocolos->header()->sectionClicked(3); // Título, ascending
-        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("090001"), QStringLiteral("090002"),
-                                                           QStringLiteral("090003")}));
+        QCOMPARE(coluna(f->lsvProtocolos, 0), (QStringList{QStringLiteral("90001"), QStringLiteral("90002"),
+                                                           QStringLiteral("90003")}));
         auto argb = [](const QColor &c) { return QStringLiteral("FF") + c.name().mid(1).toUpper(); };
 
         // the busy overlay is up while the file is written, and gone afterwards

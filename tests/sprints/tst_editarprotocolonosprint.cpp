@@ -99,7 +99,7 @@ private slots:
         PoeAtividade(amb, ps, QStringLiteral("segunda"), 2, true, 3);
         PoeAtividade(amb, ps, QStringLiteral("primeira"), 1, false, 1);
         auto *ed = abre(ps);
-        QCOMPARE(ed->edtTitulo->text(), QStringLiteral("Nº 090001  -  Protocolo 1  (Maria Clara Oliveira)"));
+        QCOMPARE(ed->edtTitulo->text(), QStringLiteral("Nº 90001  -  Protocolo 1  (Maria Clara Oliveira)"));
         // the stored row, whatever the caller's list showed
         QCOMPARE(ed->idProtocolo, 9001);
         QCOMPARE(ed->cmbResponsavel->currentData().toInt(), 3);

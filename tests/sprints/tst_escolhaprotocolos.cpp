@@ -259,7 +259,7 @@ private slots:
             v->close();
         });
         emit dlg.lsvProtocolos->itemDoubleClicked(item, 0);
-        QCOMPARE(titulo, QStringLiteral("Protocolo Nº 090008  -  Protocolo 8   (%1)")
+        QCOMPARE(titulo, QStringLiteral("Protocolo Nº 90008  -  Protocolo 8   (%1)")
                              .arg(amb.valor(QStringLiteral("SELECT nmPessoa FROM tbgPessoa WHERE idPessoa = 2")).toString()));
         QCOMPARE(tamanho, QSize(735, 450));
         QVERIFY(minimiza && !maximiza);

@@ -172,18 +172,21 @@ void TstProtocoloDados::numeroFormatado_data()
 {
     QTest::addColumn<qint64>("numero");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("42") << qint64(42) << QStringLiteral("000042");
-    QTest::newRow("1") << qint64(1) << QStringLiteral("000001");
-    QTest::newRow("999999") << qint64(999999) << QStringLiteral("999999");
-    QTest::newRow("1000000") << qint64(1000000) << QStringLiteral("1000000");
-    QTest::newRow("12345678") << qint64(12345678) << QStringLiteral("12345678");
+    QTest::addColumn<QString>("seisDigitos");
+    QTest::newRow("42") << qint64(42) << QStringLiteral("42") << QStringLiteral("000042");
+    QTest::newRow("1") << qint64(1) << QStringLiteral("1") << QStringLiteral("000001");
+    QTest::newRow("999999") << qint64(999999) << QStringLiteral("999999") << QStringLiteral("999999");
+    QTest::newRow("1000000") << qint64(1000000) << QStringLiteral("1000000") << QStringLiteral("1000000");
+    QTest::newRow("12345678") << qint64(12345678) << QStringLiteral("12345678") << QStringLiteral("12345678");
 }
 
 void TstProtocoloDados::numeroFormatado()
 {
     QFETCH(qint64, numero);
     QFETCH(QString, texto);
+    QFETCH(QString, seisDigitos);
     QCOMPARE(NumeroProtocolo(numero), texto);
+    QCOMPARE(NumeroProtocoloSeisDigitos(numero), seisDigitos);
 }
 
 void TstProtocoloDados::prioridadePorSprintEResponsavel()
