@@ -353,6 +353,67 @@ private slots:
         QCOMPARE(pragma(pessoal(s), QStringLiteral("user_version")), qint64(ultimoScript(QStringLiteral("folha"))));
     }
 
+    // Keys the engine makes are never given again after a delete, in a new
+    // file and in a file of an earlier version, which is rebuilt once with
+    // every row, index and trigger it had.
+    void chavesNuncaRepetidas()
+    {
+        TAmbienteTeste amb;
+        TGeral &s = amb.sessao();
+        auto autoincremento = [&]() {
+            return amb.valor(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                                            "WHERE type = 'table' AND sql LIKE '%AUTOINCREMENT%' ORDER BY name)"))
+                .toString()
+                .split(u',');
+        };
+        auto novaRegional = [&]() {
+            amb.sql(QStringLiteral("DELETE FROM tbgRegional WHERE idRegional = (SELECT MAX(idRegional) FROM tbgRegional);"
+                                   "INSERT INTO tbgRegional (nmRegional) VALUES ('Nova');"));
+            return amb.valor(QStringLiteral("SELECT MAX(idRegional) FROM tbgRegional")).toInt();
+        };
+        const QStringList tabelas = autoincremento();
+        for (const char *t : {"tbgRegional", "vltObjetivo", "vltPlanejamentoObjetivo", "vltPontoPlanejamento",
+                              "vltAtividade", "proProtocolo", "proProtocoloSprint"})
+            QVERIFY2(tabelas.contains(QLatin1String(t)), t);
+        QVERIFY(!tabelas.contains(QStringLiteral("segUsuario"))); // its key is the person's
+        QCOMPARE(novaRegional(), 4);                              // 3 was deleted
+        QCOMPARE(novaRegional(), 5);
+
+        // As an earlier version made it: the same tables without AUTOINCREMENT.
+        QMap<QString, int> linhas;
+        for (const QString &t : tabelas)
+            linhas.insert(t, amb.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt());
+        const QString estrutura = QStringLiteral(
+            "SELECT group_concat(type || ':' || name, ' ') FROM (SELECT type, name FROM sqlite_master "
+            "WHERE type IN ('index', 'trigger', 'view') ORDER BY type, name)");
+        const QString antes = amb.valor(estrutura).toString();
+        DM()->fecha();
+        executaEm(principal(s), {QStringLiteral("PRAGMA writable_schema = ON"),
+                                 QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ' AUTOINCREMENT', '') "
+                                                "WHERE type = 'table'"),
+                                 QStringLiteral("DELETE FROM sqlite_sequence")});
+        QString erro;
+        QVERIFY2(s.ConectaBD(erro), qPrintable(erro));
+        QCOMPARE(autoincremento(), tabelas);
+        for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
+            QVERIFY2(amb.valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(it.key())).toInt() == it.value(),
+                     qPrintable(it.key()));
+        QCOMPARE(amb.valor(estrutura).toString(), antes);
+        QCOMPARE(amb.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_check")).toInt(), 0);
+        QCOMPARE(amb.valor(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        QCOMPARE(novaRegional(), 6); // 5 was deleted
+        // The triggers came back working: the concluded status is still guarded.
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, amb.sql(QStringLiteral("DELETE FROM vltStatusAtividade "
+                                                                   "WHERE idStatusAtividade = 10")));
+        QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM vltStatusAtividade WHERE idStatusAtividade = 10")).toInt(),
+                 1);
+        // Opened again: nothing left to do.
+        DM()->fecha();
+        QVERIFY2(s.ConectaBD(erro), qPrintable(erro));
+        QCOMPARE(autoincremento(), tabelas);
+    }
+
     // --- locks ---
 
     // A file another program holds is "in use", after the connection's wait

@@ -123,12 +123,16 @@ private slots:
     {
         const QStringList todos = CodigosDoPrograma();
         TGeral &s = m_amb->sessao();
+        // admin: every operation but the department-head view, which would
+        // narrow his plans and objectives to departments he does not head.
         m_amb->logaComo(QStringLiteral("admin"));
         for (const QString &c : todos)
-            QVERIFY2(s.Permitido(c.toInt()), qPrintable(c));
+            QVERIFY2(s.Permitido(c.toInt()) == (c != QLatin1String("103027003")), qPrintable(c));
         QVERIFY(s.Negacoes.isEmpty());
 
+        // maria heads IT with the department-head view; paulo has not that view.
         m_amb->logaComo(QStringLiteral("maria"));
+        QVERIFY(s.Permitido(103027003));
         QVERIFY(s.Permitido(114000010));
         QVERIFY(s.Permitido(103027009));
         QVERIFY(!s.Permitido(103027001));
@@ -137,6 +141,8 @@ private slots:
 
         // Granted by one group, denied by another: denied.
         m_amb->logaComo(QStringLiteral("paulo"));
+        QVERIFY(!s.Permitido(103027003));
+        QVERIFY(s.Permitido(103027004));
         QVERIFY(s.Permissoes.contains(QStringLiteral("103027009")));
         QVERIFY(s.Negacoes.contains(QStringLiteral("103027009")));
         QVERIFY(!s.Permitido(103027009));

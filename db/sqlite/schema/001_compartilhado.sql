@@ -1,13 +1,14 @@
 -- Shared reference tables of the corporate database: security, organisation,
 -- people, versions, messages, working hours and parameters.
 -- Conventions of the embedded schema:
---   keys INTEGER PRIMARY KEY (new keys assigned by the engine);
+--   keys INTEGER PRIMARY KEY AUTOINCREMENT (new keys assigned by the engine,
+--   never one a deleted row had: windows address rows by key);
 --   texts VARCHAR(n) COLLATE NOCASE (the server's case-insensitive collation);
 --   date-times DATETIME stored as text 'yyyy-MM-dd HH:mm:ss.zzz';
 --   flags BIT (0/1); pictures BLOB.
 
 CREATE TABLE tbgEmpresa (
-    idEmpresa       INTEGER PRIMARY KEY,
+    idEmpresa       INTEGER PRIMARY KEY AUTOINCREMENT,
     nmFantasia      VARCHAR(100) COLLATE NOCASE NOT NULL,
     nmRazaoSocial   VARCHAR(150) COLLATE NOCASE,
     idLogomarca     INTEGER,
@@ -15,7 +16,7 @@ CREATE TABLE tbgEmpresa (
 );
 
 CREATE TABLE tbgFilial (
-    idFilial                INTEGER PRIMARY KEY,
+    idFilial                INTEGER PRIMARY KEY AUTOINCREMENT,
     nmFilial                VARCHAR(100) COLLATE NOCASE NOT NULL,
     idEmpresa               INTEGER NOT NULL REFERENCES tbgEmpresa(idEmpresa),
     idFilialAdministrativa  INTEGER,
@@ -24,19 +25,19 @@ CREATE TABLE tbgFilial (
 CREATE INDEX ixFilialEmpresa ON tbgFilial(idEmpresa);
 
 CREATE TABLE tbgRegional (
-    idRegional  INTEGER PRIMARY KEY,
+    idRegional  INTEGER PRIMARY KEY AUTOINCREMENT,
     nmRegional  VARCHAR(100) COLLATE NOCASE NOT NULL
 );
 
 CREATE TABLE tbgPessoa (
-    idPessoa    INTEGER PRIMARY KEY,
+    idPessoa    INTEGER PRIMARY KEY AUTOINCREMENT,
     nmPessoa    VARCHAR(150) COLLATE NOCASE NOT NULL,
     cdCPF       VARCHAR(11)
 );
 CREATE INDEX ixPessoaNome ON tbgPessoa(nmPessoa);
 
 CREATE TABLE tbgDepartamento (
-    idDepartamento  INTEGER PRIMARY KEY,
+    idDepartamento  INTEGER PRIMARY KEY AUTOINCREMENT,
     nmDepartamento  VARCHAR(100) COLLATE NOCASE NOT NULL,
     idResponsavel   INTEGER REFERENCES tbgPessoa(idPessoa)
 );
@@ -56,7 +57,7 @@ CREATE TABLE segUsuario (
 );
 
 CREATE TABLE SegGrupo (
-    idGrupo     INTEGER PRIMARY KEY,
+    idGrupo     INTEGER PRIMARY KEY AUTOINCREMENT,
     nmGrupo     VARCHAR(100) COLLATE NOCASE NOT NULL,
     flExclusao  BIT NOT NULL DEFAULT 0
 );
@@ -69,7 +70,7 @@ CREATE TABLE segUsuarioGrupo (
 CREATE INDEX ixUsuarioGrupoGrupo ON segUsuarioGrupo(idGrupo);
 
 CREATE TABLE SegOperacao (
-    idOperacao  INTEGER PRIMARY KEY,
+    idOperacao  INTEGER PRIMARY KEY AUTOINCREMENT,
     cdOperacao  VARCHAR(20) COLLATE NOCASE NOT NULL UNIQUE,
     dsOperacao  VARCHAR(200) COLLATE NOCASE
 );
@@ -88,13 +89,13 @@ CREATE TABLE segVisibilidadeFilial (
 CREATE INDEX ixVisibilidadeFilial ON segVisibilidadeFilial(idFilial);
 
 CREATE TABLE segSistema (
-    idSistema   INTEGER PRIMARY KEY,
+    idSistema   INTEGER PRIMARY KEY AUTOINCREMENT,
     nmSistema   VARCHAR(50) COLLATE NOCASE NOT NULL,
     flAtiva     BIT NOT NULL DEFAULT 1
 );
 
 CREATE TABLE segVersaoSistema (
-    idVersaoSistema     INTEGER PRIMARY KEY,
+    idVersaoSistema     INTEGER PRIMARY KEY AUTOINCREMENT,
     idSistema           INTEGER NOT NULL REFERENCES segSistema(idSistema),
     nnVersao1           INTEGER NOT NULL CHECK (nnVersao1 BETWEEN 0 AND 99),
     nnVersao2           INTEGER NOT NULL CHECK (nnVersao2 BETWEEN 0 AND 99),
@@ -115,7 +116,7 @@ CREATE TABLE segVersaoSistema (
 CREATE INDEX ixVersaoSistema ON segVersaoSistema(idSistema, flAtiva);
 
 CREATE TABLE segImagemSistemas (
-    idImagem            INTEGER PRIMARY KEY,
+    idImagem            INTEGER PRIMARY KEY AUTOINCREMENT,
     imgLogin            BLOB,
     imgPrincipal        BLOB,
     cdCorLabels         VARCHAR(30),
@@ -125,7 +126,7 @@ CREATE TABLE segImagemSistemas (
 );
 
 CREATE TABLE segUsuarioBloqueioAvisos (
-    idBloqueio          INTEGER PRIMARY KEY,
+    idBloqueio          INTEGER PRIMARY KEY AUTOINCREMENT,
     idUsuario           INTEGER NOT NULL REFERENCES segUsuario(idPessoa),
     idTipoAviso         INTEGER NOT NULL,
     flApenasNotifica    BIT NOT NULL DEFAULT 0,
@@ -135,7 +136,7 @@ CREATE TABLE segUsuarioBloqueioAvisos (
 );
 
 CREATE TABLE segConexao (
-    idConexao   INTEGER PRIMARY KEY,
+    idConexao   INTEGER PRIMARY KEY AUTOINCREMENT,
     idPessoa    INTEGER NOT NULL,
     nmLogin     VARCHAR(50) COLLATE NOCASE,
     nmSistema   VARCHAR(50) COLLATE NOCASE,
@@ -145,7 +146,7 @@ CREATE TABLE segConexao (
 
 -- Messages to users
 CREATE TABLE tbgMensagem (
-    idMensagem          INTEGER PRIMARY KEY,
+    idMensagem          INTEGER PRIMARY KEY AUTOINCREMENT,
     dsTitulo            VARCHAR(200) COLLATE NOCASE NOT NULL,
     dsMensagem          TEXT,
     dtCadastro          DATETIME,
@@ -156,7 +157,7 @@ CREATE TABLE tbgMensagem (
 );
 
 CREATE TABLE tbgDestinatarioMensagem (
-    idDestinatarioMensagem  INTEGER PRIMARY KEY,
+    idDestinatarioMensagem  INTEGER PRIMARY KEY AUTOINCREMENT,
     idMensagem              INTEGER NOT NULL REFERENCES tbgMensagem(idMensagem),
     idGrupo                 INTEGER,
     idUsuario               INTEGER,
@@ -165,7 +166,7 @@ CREATE TABLE tbgDestinatarioMensagem (
 CREATE INDEX ixDestinatarioMensagem ON tbgDestinatarioMensagem(idMensagem);
 
 CREATE TABLE tbgMensagemLida (
-    idMensagemLida  INTEGER PRIMARY KEY,
+    idMensagemLida  INTEGER PRIMARY KEY AUTOINCREMENT,
     idMensagem      INTEGER NOT NULL REFERENCES tbgMensagem(idMensagem),
     idUsuario       INTEGER NOT NULL,
     dtLeitura       DATETIME
@@ -173,14 +174,14 @@ CREATE TABLE tbgMensagemLida (
 CREATE INDEX ixMensagemLida ON tbgMensagemLida(idMensagem, idUsuario);
 
 CREATE TABLE tbgArquivoMensagem (
-    idArquivoMensagem   INTEGER PRIMARY KEY,
+    idArquivoMensagem   INTEGER PRIMARY KEY AUTOINCREMENT,
     idMensagem          INTEGER NOT NULL REFERENCES tbgMensagem(idMensagem),
     nmArquivo           VARCHAR(300) NOT NULL
 );
 
 -- Working hours and parameters
 CREATE TABLE tbgHorarioDeTrabalho (
-    idHorarioDeTrabalho INTEGER PRIMARY KEY,
+    idHorarioDeTrabalho INTEGER PRIMARY KEY AUTOINCREMENT,
     nmHorarioDeTrabalho VARCHAR(100) COLLATE NOCASE,
     flDomingo BIT NOT NULL DEFAULT 0, flSegunda BIT NOT NULL DEFAULT 0, flTerca BIT NOT NULL DEFAULT 0,
     flQuarta BIT NOT NULL DEFAULT 0, flQuinta BIT NOT NULL DEFAULT 0, flSexta BIT NOT NULL DEFAULT 0,
@@ -195,7 +196,7 @@ CREATE TABLE tbgHorarioDeTrabalho (
 );
 
 CREATE TABLE tbgSolicitacaoHoraExtra (
-    idSolicitacaoHoraExtra  INTEGER PRIMARY KEY,
+    idSolicitacaoHoraExtra  INTEGER PRIMARY KEY AUTOINCREMENT,
     idUsuarioSolicita       INTEGER NOT NULL,
     tempoSolicitado         DATETIME,
     idStatus                INTEGER NOT NULL DEFAULT 1,
@@ -204,7 +205,7 @@ CREATE TABLE tbgSolicitacaoHoraExtra (
 );
 
 CREATE TABLE cntParametro (
-    idParametro INTEGER PRIMARY KEY,
+    idParametro INTEGER PRIMARY KEY AUTOINCREMENT,
     nmParametro VARCHAR(100) COLLATE NOCASE,
     vlInteger   INTEGER,
     vlBoolean   BIT,

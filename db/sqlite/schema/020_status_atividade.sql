@@ -3,7 +3,7 @@
 -- The server refuses a status without a name; a status that activities use
 -- cannot be deleted (their foreign key).
 CREATE TABLE vltStatusAtividade (
-    idStatusAtividade   INTEGER PRIMARY KEY,
+    idStatusAtividade   INTEGER PRIMARY KEY AUTOINCREMENT,
     nmStatusAtividade   VARCHAR(150) COLLATE NOCASE NOT NULL CHECK (length(trim(nmStatusAtividade)) > 0),
     flAtividadeInicio   BIT NOT NULL DEFAULT 0,
     flAtividadeFim      BIT NOT NULL DEFAULT 0

@@ -7,7 +7,7 @@
 -- Point types. The four SWOT-like names are matched exactly by the screens
 -- (colours); key 6 is the single action point of action plans.
 CREATE TABLE vltTipoPlanejamento (
-    idTipoPlanejamento  INTEGER PRIMARY KEY,
+    idTipoPlanejamento  INTEGER PRIMARY KEY AUTOINCREMENT,
     nmTipoPlanejamento  VARCHAR(100) COLLATE NOCASE NOT NULL
 );
 INSERT INTO vltTipoPlanejamento (idTipoPlanejamento, nmTipoPlanejamento) VALUES
@@ -20,7 +20,7 @@ INSERT INTO vltTipoPlanejamento (idTipoPlanejamento, nmTipoPlanejamento) VALUES
 -- Kinds of objective: listed in key order they fill a combo box whose
 -- positions 1, 2, 3 match the keys.
 CREATE TABLE vltTipoObjetivo (
-    idTipoObjetivo  INTEGER PRIMARY KEY,
+    idTipoObjetivo  INTEGER PRIMARY KEY AUTOINCREMENT,
     nmTipoObjetivo  VARCHAR(100) COLLATE NOCASE NOT NULL
 );
 INSERT INTO vltTipoObjetivo (idTipoObjetivo, nmTipoObjetivo) VALUES
@@ -29,7 +29,7 @@ INSERT INTO vltTipoObjetivo (idTipoObjetivo, nmTipoObjetivo) VALUES
     (3, 'DEPARTAMENTAL');
 
 CREATE TABLE vltObjetivo (
-    idObjetivo              INTEGER PRIMARY KEY,
+    idObjetivo              INTEGER PRIMARY KEY AUTOINCREMENT,
     cdObjetivo              VARCHAR(10) COLLATE NOCASE,
     nmObjetivo              VARCHAR(150) COLLATE NOCASE NOT NULL,
     dsObjetivo              TEXT COLLATE NOCASE,
@@ -59,7 +59,7 @@ VALUES (418, '0', 'PLANO DE AÇÃO - INSTITUCIONAL', 'Objetivo institucional dos
        (419, '0', 'PLANO DE AÇÃO - INTERMEDIÁRIO', 'Objetivo intermediário dos planos de ação.', 0, 2, 418, 1);
 
 CREATE TABLE vltPlanejamento (
-    idPlanejamento      INTEGER PRIMARY KEY,
+    idPlanejamento      INTEGER PRIMARY KEY AUTOINCREMENT,
     nmPlanejamento      VARCHAR(100) COLLATE NOCASE NOT NULL,
     dsPlanejamento      TEXT COLLATE NOCASE,
     dtInicio            DATETIME,
@@ -80,7 +80,7 @@ CREATE INDEX ixPlanejamentoAtualNome ON vltPlanejamento(flAtual, nmPlanejamento)
 CREATE INDEX ixPlanejamentoRegistro ON vltPlanejamento(idUsuarioRegistro, nmPlanejamento);
 
 CREATE TABLE vltPontoPlanejamento (
-    idPontoPlanejamento     INTEGER PRIMARY KEY,
+    idPontoPlanejamento     INTEGER PRIMARY KEY AUTOINCREMENT,
     dsPontoPlanejamento     VARCHAR(250) COLLATE NOCASE,
     dsJustificativa         TEXT COLLATE NOCASE,
     dsEspecificidade        TEXT COLLATE NOCASE,
@@ -96,7 +96,7 @@ CREATE INDEX ixPontoPlanejamentoObjetivo ON vltPontoPlanejamento(idObjetivo);
 
 -- A departmental objective held by a plan, once per plan.
 CREATE TABLE vltPlanejamentoObjetivo (
-    idPlanejamentoObjetivo  INTEGER PRIMARY KEY,
+    idPlanejamentoObjetivo  INTEGER PRIMARY KEY AUTOINCREMENT,
     idPlanejamento          INTEGER NOT NULL REFERENCES vltPlanejamento(idPlanejamento),
     idObjetivo              INTEGER NOT NULL REFERENCES vltObjetivo(idObjetivo),
     vlPercentual            DECIMAL(5,2) NOT NULL DEFAULT 0,   -- kept by the triggers of 040
@@ -106,7 +106,7 @@ CREATE INDEX ixPlanejamentoObjetivoObjetivo ON vltPlanejamentoObjetivo(idObjetiv
 
 -- Users granted sight of a plan.
 CREATE TABLE vltPlanejamentoUsuario (
-    idPlanejamentoUsuario   INTEGER PRIMARY KEY,
+    idPlanejamentoUsuario   INTEGER PRIMARY KEY AUTOINCREMENT,
     idPlanejamento          INTEGER NOT NULL REFERENCES vltPlanejamento(idPlanejamento),
     idUsuario               INTEGER NOT NULL REFERENCES segUsuario(idPessoa),
     UNIQUE (idPlanejamento, idUsuario)
@@ -116,7 +116,7 @@ CREATE INDEX ixPlanejamentoUsuarioUsuario ON vltPlanejamentoUsuario(idUsuario, i
 -- A departmental objective tied to a plan point that motivates it. A point
 -- referenced here cannot be deleted (the key refuses it).
 CREATE TABLE vltPontoObjetivo (
-    idPontoObjetivo         INTEGER PRIMARY KEY,
+    idPontoObjetivo         INTEGER PRIMARY KEY AUTOINCREMENT,
     idObjetivo              INTEGER NOT NULL REFERENCES vltObjetivo(idObjetivo),
     idPontoPlanejamento     INTEGER NOT NULL REFERENCES vltPontoPlanejamento(idPontoPlanejamento),
     UNIQUE (idObjetivo, idPontoPlanejamento)
@@ -125,7 +125,7 @@ CREATE INDEX ixPontoObjetivoPonto ON vltPontoObjetivo(idPontoPlanejamento);
 
 -- Indicators attached to an objective (vltIndicador is in 040).
 CREATE TABLE vltObjetivoIndicador (
-    idObjetivoIndicador     INTEGER PRIMARY KEY,
+    idObjetivoIndicador     INTEGER PRIMARY KEY AUTOINCREMENT,
     idObjetivo              INTEGER NOT NULL REFERENCES vltObjetivo(idObjetivo),
     idIndicador             INTEGER NOT NULL REFERENCES vltIndicador(idIndicador),
     dtConcluido             DATETIME,
@@ -138,7 +138,7 @@ CREATE INDEX ixObjetivoIndicadorIndicador ON vltObjetivoIndicador(idIndicador);
 
 -- Files attached to an objective (the file itself lives on the web server).
 CREATE TABLE vltArquivoObjetivo (
-    idArquivoObjetivo   INTEGER PRIMARY KEY,
+    idArquivoObjetivo   INTEGER PRIMARY KEY AUTOINCREMENT,
     idObjetivo          INTEGER NOT NULL REFERENCES vltObjetivo(idObjetivo),
     nmArquivo           VARCHAR(255) COLLATE NOCASE NOT NULL,
     dsTamanho           VARCHAR(20)

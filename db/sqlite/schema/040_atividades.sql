@@ -9,7 +9,7 @@
 -- the deletion of their owner fail instead.
 
 CREATE TABLE vltAtividade (
-    idAtividade         INTEGER PRIMARY KEY,
+    idAtividade         INTEGER PRIMARY KEY AUTOINCREMENT,
     -- The code grows one level per sub-activity; the column is wider than
     -- the editor's ten characters so a deep hierarchy is never cut.
     cdAtividade         VARCHAR(30) COLLATE NOCASE,
@@ -46,14 +46,14 @@ BEGIN
 END;
 
 CREATE TABLE vltAtividadeFilial (
-    idAtividadeFilial   INTEGER PRIMARY KEY,
+    idAtividadeFilial   INTEGER PRIMARY KEY AUTOINCREMENT,
     idAtividade         INTEGER NOT NULL REFERENCES vltAtividade(idAtividade) ON DELETE CASCADE,
     idFilial            INTEGER NOT NULL REFERENCES tbgFilial(idFilial),
     UNIQUE (idAtividade, idFilial)
 );
 
 CREATE TABLE vltTipoIndicador (
-    idTipoIndicador INTEGER PRIMARY KEY,
+    idTipoIndicador INTEGER PRIMARY KEY AUTOINCREMENT,
     nmTipoIndicador VARCHAR(100) COLLATE NOCASE NOT NULL
 );
 -- 1 uses vlTexto, 2 and 3 vlReal, 4 vlInteger.
@@ -64,7 +64,7 @@ INSERT INTO vltTipoIndicador (idTipoIndicador, nmTipoIndicador) VALUES
     (4, 'INTEIRO');
 
 CREATE TABLE vltIndicador (
-    idIndicador     INTEGER PRIMARY KEY,
+    idIndicador     INTEGER PRIMARY KEY AUTOINCREMENT,
     nmIndicador     VARCHAR(150) COLLATE NOCASE NOT NULL,
     dsIndicador     TEXT COLLATE NOCASE,
     idUsuarioAudita INTEGER REFERENCES segUsuario(idPessoa),
@@ -77,7 +77,7 @@ CREATE TABLE vltIndicador (
 CREATE INDEX ixIndicadorNome ON vltIndicador(nmIndicador);
 
 CREATE TABLE vltArquivoIndicador (
-    idArquivoIndicador  INTEGER PRIMARY KEY,
+    idArquivoIndicador  INTEGER PRIMARY KEY AUTOINCREMENT,
     idIndicador         INTEGER NOT NULL REFERENCES vltIndicador(idIndicador),
     nmArquivo           VARCHAR(255) COLLATE NOCASE NOT NULL,
     dsTamanho           VARCHAR(20)
@@ -85,7 +85,7 @@ CREATE TABLE vltArquivoIndicador (
 CREATE INDEX ixArquivoIndicadorIndicador ON vltArquivoIndicador(idIndicador);
 
 CREATE TABLE vltAtividadeIndicador (
-    idAtividadeIndicador    INTEGER PRIMARY KEY,
+    idAtividadeIndicador    INTEGER PRIMARY KEY AUTOINCREMENT,
     idAtividade             INTEGER NOT NULL REFERENCES vltAtividade(idAtividade) ON DELETE CASCADE,
     idIndicador             INTEGER NOT NULL REFERENCES vltIndicador(idIndicador),
     dtConcluido             DATETIME,
@@ -98,7 +98,7 @@ CREATE INDEX ixAtividadeIndicadorIndicador ON vltAtividadeIndicador(idIndicador)
 
 -- Users allowed to see an activity; at most one of them is its responsible.
 CREATE TABLE vltAtividadeUsuario (
-    idAtividadeUsuario  INTEGER PRIMARY KEY,
+    idAtividadeUsuario  INTEGER PRIMARY KEY AUTOINCREMENT,
     idAtividade         INTEGER NOT NULL REFERENCES vltAtividade(idAtividade) ON DELETE CASCADE,
     idUsuario           INTEGER NOT NULL REFERENCES segUsuario(idPessoa),
     flResponsavel       BIT NOT NULL DEFAULT 0,
@@ -134,7 +134,7 @@ CREATE INDEX ixAtividadeRelacionadaInversa ON vltAtividadeRelacionada(idAtividad
 
 -- Check-list items, shown in key (entry) order.
 CREATE TABLE vltCheckList (
-    idCheckList INTEGER PRIMARY KEY,
+    idCheckList INTEGER PRIMARY KEY AUTOINCREMENT,
     nmItem      VARCHAR(150) COLLATE NOCASE NOT NULL,
     idAtividade INTEGER NOT NULL REFERENCES vltAtividade(idAtividade) ON DELETE CASCADE
 );
@@ -142,7 +142,7 @@ CREATE INDEX ixCheckListAtividade ON vltCheckList(idAtividade, idCheckList);
 
 -- SWOT analyses and their points.
 CREATE TABLE vltSWOT (
-    idSWOT              INTEGER PRIMARY KEY,
+    idSWOT              INTEGER PRIMARY KEY AUTOINCREMENT,
     dsSWOT              VARCHAR(150) COLLATE NOCASE NOT NULL,
     dtInicio            DATETIME,
     dtFim               DATETIME,
@@ -154,7 +154,7 @@ CREATE TABLE vltSWOT (
 CREATE INDEX ixSWOTNome ON vltSWOT(dsSWOT);
 
 CREATE TABLE vltTipoSWOT (
-    idTipoSWOT  INTEGER PRIMARY KEY,
+    idTipoSWOT  INTEGER PRIMARY KEY AUTOINCREMENT,
     nmTipo      VARCHAR(100) COLLATE NOCASE NOT NULL
 );
 INSERT INTO vltTipoSWOT (idTipoSWOT, nmTipo) VALUES
@@ -164,7 +164,7 @@ INSERT INTO vltTipoSWOT (idTipoSWOT, nmTipo) VALUES
     (4, '04 - AMEAÇA (EX)');
 
 CREATE TABLE vltPontoSWOT (
-    idPontoSWOT         INTEGER PRIMARY KEY,
+    idPontoSWOT         INTEGER PRIMARY KEY AUTOINCREMENT,
     dsPonto             VARCHAR(250) COLLATE NOCASE,
     dsJustificativa     TEXT COLLATE NOCASE,
     dsEspecificidade    TEXT COLLATE NOCASE,
@@ -180,7 +180,7 @@ CREATE INDEX ixPontoSWOTObjetivo ON vltPontoSWOT(idObjetivo);
 
 -- Branches of a SWOT point.
 CREATE TABLE vltPontoFilial (
-    idPontoFilial   INTEGER PRIMARY KEY,
+    idPontoFilial   INTEGER PRIMARY KEY AUTOINCREMENT,
     idFilial        INTEGER NOT NULL REFERENCES tbgFilial(idFilial),
     idPontoSWOT     INTEGER NOT NULL REFERENCES vltPontoSWOT(idPontoSWOT) ON DELETE CASCADE,
     UNIQUE (idPontoSWOT, idFilial)
@@ -188,7 +188,7 @@ CREATE TABLE vltPontoFilial (
 
 -- Brainstorms and their points; dtRegistro is stamped by the procedures.
 CREATE TABLE vltBrainStorm (
-    idBrainStorm        INTEGER PRIMARY KEY,
+    idBrainStorm        INTEGER PRIMARY KEY AUTOINCREMENT,
     dsBrainStorm        VARCHAR(250) COLLATE NOCASE NOT NULL,
     idFilial            INTEGER REFERENCES tbgFilial(idFilial),
     idUsuarioRegistro   INTEGER REFERENCES segUsuario(idPessoa),
@@ -196,7 +196,7 @@ CREATE TABLE vltBrainStorm (
 );
 
 CREATE TABLE vltPontoBrainstorm (
-    idPonto             INTEGER PRIMARY KEY,
+    idPonto             INTEGER PRIMARY KEY AUTOINCREMENT,
     dsPonto             TEXT COLLATE NOCASE NOT NULL,
     idUsuario           INTEGER REFERENCES segUsuario(idPessoa),
     idBrainstorm        INTEGER NOT NULL REFERENCES vltBrainStorm(idBrainStorm),

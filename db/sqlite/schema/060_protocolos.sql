@@ -20,7 +20,7 @@
 --           3 "Em Sprint", 5 approved, 6 concluded and awaiting approval,
 --           6 and 11 listed to the requester as concluded.
 CREATE TABLE proStatusSolicitacao (
-    idStatusSolicitacao INTEGER PRIMARY KEY,
+    idStatusSolicitacao INTEGER PRIMARY KEY AUTOINCREMENT,
     nmStatusSolicitacao VARCHAR(50) COLLATE NOCASE NOT NULL
 );
 INSERT OR IGNORE INTO proStatusSolicitacao (idStatusSolicitacao, nmStatusSolicitacao) VALUES
@@ -30,7 +30,7 @@ INSERT OR IGNORE INTO proStatusSolicitacao (idStatusSolicitacao, nmStatusSolicit
     (4, 'Finalizado');
 
 CREATE TABLE proStatusProducao (
-    idStatusProducao    INTEGER PRIMARY KEY,
+    idStatusProducao    INTEGER PRIMARY KEY AUTOINCREMENT,
     nmStatusProducao    VARCHAR(50) COLLATE NOCASE NOT NULL,
     -- the request status a protocol takes with this production status
     idStatusSolicitacao INTEGER NOT NULL REFERENCES proStatusSolicitacao(idStatusSolicitacao),
@@ -52,19 +52,19 @@ INSERT OR IGNORE INTO proStatusProducao (idStatusProducao, nmStatusProducao, idS
     (13, 'Rejeitado', 3, 13);
 
 CREATE TABLE proDestino (
-    idDestino   INTEGER PRIMARY KEY,
+    idDestino   INTEGER PRIMARY KEY AUTOINCREMENT,
     nmDestino   VARCHAR(100) COLLATE NOCASE NOT NULL
 );
 
 CREATE TABLE proAssuntoDestino (
-    idAssunto   INTEGER PRIMARY KEY,
+    idAssunto   INTEGER PRIMARY KEY AUTOINCREMENT,
     dsAssunto   VARCHAR(150) COLLATE NOCASE NOT NULL,
     idDestino   INTEGER NOT NULL REFERENCES proDestino(idDestino)
 );
 CREATE INDEX ixAssuntoDestino ON proAssuntoDestino(idDestino, dsAssunto);
 
 CREATE TABLE proProtocolo (
-    idProtocolo         INTEGER PRIMARY KEY,
+    idProtocolo         INTEGER PRIMARY KEY AUTOINCREMENT,
     nnProtocolo         INTEGER NOT NULL UNIQUE,
     dtProtocolo         DATETIME NOT NULL,
     dsTitulo            VARCHAR(50) COLLATE NOCASE NOT NULL,
@@ -91,7 +91,7 @@ CREATE INDEX ixProtocoloData ON proProtocolo(dtProtocolo);
 CREATE INDEX ixProtocoloAssunto ON proProtocolo(idAssunto);
 
 CREATE TABLE proEquipamento (
-    idEquipamento       INTEGER PRIMARY KEY,
+    idEquipamento       INTEGER PRIMARY KEY AUTOINCREMENT,
     nnTombamentoOvrin   VARCHAR(20) COLLATE NOCASE,
     nmMarca             VARCHAR(50) COLLATE NOCASE,
     dsModelo            VARCHAR(100) COLLATE NOCASE,
@@ -102,7 +102,7 @@ CREATE TABLE proEquipamento (
 -- people who need not be users of this one: idUsuario has no key constraint
 -- (the history lists join it to segUsuario and leave such lines out).
 CREATE TABLE proHistorico (
-    idHistorico     INTEGER PRIMARY KEY,
+    idHistorico     INTEGER PRIMARY KEY AUTOINCREMENT,
     dtHistorico     DATETIME NOT NULL,
     dsHistorico     TEXT COLLATE NOCASE,
     idUsuario       INTEGER NOT NULL,
@@ -112,7 +112,7 @@ CREATE TABLE proHistorico (
 CREATE INDEX ixHistoricoProtocolo ON proHistorico(idProtocolo, dtHistorico);
 
 CREATE TABLE proArquivoProtocolo (
-    idArquivoProtocolo  INTEGER PRIMARY KEY,
+    idArquivoProtocolo  INTEGER PRIMARY KEY AUTOINCREMENT,
     idProtocolo         INTEGER NOT NULL REFERENCES proProtocolo(idProtocolo),
     nmArquivo           TEXT NOT NULL,
     dsTamanho           TEXT
@@ -122,7 +122,7 @@ CREATE INDEX ixArquivoProtocolo ON proArquivoProtocolo(idProtocolo, nmArquivo);
 -- idUnidadeFilial and idDepartamento point to dbFolha..folUnidadeFilial (in
 -- the personnel file; the engine keeps no key across files).
 CREATE TABLE proSprint (
-    idSprint        INTEGER PRIMARY KEY,
+    idSprint        INTEGER PRIMARY KEY AUTOINCREMENT,
     dtInicio        DATETIME NOT NULL,
     dtFim           DATETIME NOT NULL,
     dsSprint        VARCHAR(100) COLLATE NOCASE,
@@ -134,7 +134,7 @@ CREATE INDEX ixSprintInicio ON proSprint(dtInicio, dtFim);
 CREATE INDEX ixSprintUnidade ON proSprint(idUnidadeFilial, flAtivo);
 
 CREATE TABLE proProtocoloSprint (
-    idProtocoloSprint       INTEGER PRIMARY KEY,
+    idProtocoloSprint       INTEGER PRIMARY KEY AUTOINCREMENT,
     idProtocolo             INTEGER NOT NULL REFERENCES proProtocolo(idProtocolo),
     idSprint                INTEGER NOT NULL REFERENCES proSprint(idSprint),
     idUsuarioResponsavel    INTEGER REFERENCES segUsuario(idPessoa),
@@ -151,7 +151,7 @@ CREATE INDEX ixProtocoloSprintProtocolo ON proProtocoloSprint(idProtocolo, idSpr
 
 -- nrOrdem is a tinyint and nrPeso a smallint on the server.
 CREATE TABLE proAtividade (
-    idAtividade         INTEGER PRIMARY KEY,
+    idAtividade         INTEGER PRIMARY KEY AUTOINCREMENT,
     idProtocoloSprint   INTEGER NOT NULL REFERENCES proProtocoloSprint(idProtocoloSprint),
     dsAtividade         VARCHAR(250) COLLATE NOCASE NOT NULL,
     nrOrdem             INTEGER NOT NULL CHECK (nrOrdem BETWEEN 0 AND 255),

@@ -6,7 +6,7 @@
 -- which this script brings: a main file that has applied it expects that file.
 
 CREATE TABLE estLocal (
-    idLocal     INTEGER PRIMARY KEY,
+    idLocal     INTEGER PRIMARY KEY AUTOINCREMENT,
     nmLocal     VARCHAR(100) COLLATE NOCASE NOT NULL,
     idFilial    INTEGER REFERENCES tbgFilial(idFilial)
 );
@@ -20,7 +20,7 @@ CREATE TABLE estUsuarioLocal (
 CREATE INDEX ixUsuarioLocalLocal ON estUsuarioLocal(idLocal);
 
 CREATE TABLE estItem (
-    idItem  INTEGER PRIMARY KEY,
+    idItem  INTEGER PRIMARY KEY AUTOINCREMENT,
     nmItem  VARCHAR(150) COLLATE NOCASE NOT NULL
 );
 
@@ -28,7 +28,7 @@ CREATE TABLE estItem (
 -- idMovimentoConfirma names the confirming movement. idLocal is where the
 -- item is, idLocalDestino where it goes.
 CREATE TABLE estMovimento (
-    idMovimento         INTEGER PRIMARY KEY,
+    idMovimento         INTEGER PRIMARY KEY AUTOINCREMENT,
     idTipoMovimento     INTEGER NOT NULL,
     idItem              INTEGER REFERENCES estItem(idItem),
     idLocal             INTEGER REFERENCES estLocal(idLocal),
@@ -40,19 +40,19 @@ CREATE INDEX ixMovimentoPendente ON estMovimento(idTipoMovimento, idMovimentoCon
 
 -- A transfer movement that is an exclusion of the item.
 CREATE TABLE estMovimentoTransferenciaExclusao (
-    idMovimentoTransferenciaExclusao INTEGER PRIMARY KEY,
+    idMovimentoTransferenciaExclusao INTEGER PRIMARY KEY AUTOINCREMENT,
     idMovimento INTEGER NOT NULL REFERENCES estMovimento(idMovimento)
 );
 CREATE INDEX ixTransferenciaExclusaoMovimento ON estMovimentoTransferenciaExclusao(idMovimento);
 
 CREATE TABLE frtVeiculo (
-    idVeiculo   INTEGER PRIMARY KEY,
+    idVeiculo   INTEGER PRIMARY KEY AUTOINCREMENT,
     nnVeiculo   VARCHAR(20),
     dsPlaca     VARCHAR(10)
 );
 
 CREATE TABLE frtTransferenciaVeiculo (
-    idTransferencia     INTEGER PRIMARY KEY,
+    idTransferencia     INTEGER PRIMARY KEY AUTOINCREMENT,
     idVeiculo           INTEGER NOT NULL REFERENCES frtVeiculo(idVeiculo),
     idFilialSaida       INTEGER NOT NULL REFERENCES tbgFilial(idFilial),
     idFilialEntrada     INTEGER NOT NULL REFERENCES tbgFilial(idFilial),
@@ -63,7 +63,7 @@ CREATE TABLE frtTransferenciaVeiculo (
 );
 
 CREATE TABLE estPatrimonio (
-    idPatrimonio    INTEGER PRIMARY KEY,
+    idPatrimonio    INTEGER PRIMARY KEY AUTOINCREMENT,
     dsDescricao     VARCHAR(200) COLLATE NOCASE,
     cdEtiqueta      VARCHAR(20),
     vlValor         DECIMAL(18,2)
@@ -71,7 +71,7 @@ CREATE TABLE estPatrimonio (
 
 -- Asset transfers; cdStatus 0 = not accepted yet.
 CREATE TABLE estTransferencia (
-    idTransferencia     INTEGER PRIMARY KEY,
+    idTransferencia     INTEGER PRIMARY KEY AUTOINCREMENT,
     idPatrimonio        INTEGER NOT NULL REFERENCES estPatrimonio(idPatrimonio),
     idLocalSaida        INTEGER REFERENCES estLocal(idLocal),
     idLocalEntrada      INTEGER REFERENCES estLocal(idLocal),
@@ -82,7 +82,7 @@ CREATE TABLE estTransferencia (
 
 -- Service orders; idStatus 1 = open, 2 = executed (items to be settled).
 CREATE TABLE funOS (
-    idOS                INTEGER PRIMARY KEY,
+    idOS                INTEGER PRIMARY KEY AUTOINCREMENT,
     cdOS                VARCHAR(20),
     dtOS                DATETIME,
     idStatus            INTEGER NOT NULL,

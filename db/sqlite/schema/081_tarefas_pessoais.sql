@@ -1,7 +1,7 @@
 -- Company procedure documents, contract events (the CPF update notes one) and
 -- the branch of an extra-time request.
 CREATE TABLE tbgArquivosProcedimentos (
-    idProcedimento  INTEGER PRIMARY KEY,
+    idProcedimento  INTEGER PRIMARY KEY AUTOINCREMENT,
     nmProcedimento  VARCHAR(150) COLLATE NOCASE NOT NULL,
     nmArquivo       VARCHAR(300) NOT NULL,
     idDepartamento  INTEGER NOT NULL REFERENCES tbgDepartamento(idDepartamento),
@@ -10,7 +10,7 @@ CREATE TABLE tbgArquivosProcedimentos (
 CREATE INDEX ixArquivosProcedimentosDepartamento ON tbgArquivosProcedimentos(idDepartamento, flDesativado);
 
 CREATE TABLE cntEventoContrato (
-    idEventoContrato        INTEGER PRIMARY KEY,
+    idEventoContrato        INTEGER PRIMARY KEY AUTOINCREMENT,
     dtEvento                DATETIME NOT NULL,
     dsSuma                  TEXT,
     flAvisar                BIT NOT NULL DEFAULT 0,

@@ -516,6 +516,7 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
             preparaAnexo(x.a, x.destino, x.novo, dm, config);
         sqlite3 *h = abreEm(destino, novo, true);
         aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("schema"), IdAplicacaoPrincipal);
+        GaranteChavesSemReuso(h);
         // The demo data goes only into a file created with it (and so do demo
         // scripts added later); a file created without it gets its administrator.
         if (novo ? config.dadosIniciais == TDadosIniciais::Demo : temDemo(h))

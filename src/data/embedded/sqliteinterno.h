@@ -22,4 +22,11 @@ void exec(sqlite3 *h, const QString &sql, const QString &origem = {});
 QStringList scripts(const QString &pasta);
 QString leRecurso(const QString &caminho);
 
+// A table's definition with AUTOINCREMENT on its own integer key; empty when
+// it has none (or already has it).
+QString ComAutoincremento(const QString &sql);
+// Rebuilds, once, the tables of the main schema whose engine-made keys could
+// be given again after a delete (files made before they were AUTOINCREMENT).
+void GaranteChavesSemReuso(sqlite3 *h);
+
 } // namespace TBancoEmbutido
