@@ -7,6 +7,8 @@
 #include "data/dialeto.h"
 #include "data/erros.h"
 
+#include <QCollator>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -62,6 +64,51 @@ private slots:
                                       "WHERE nmRegional LIKE :padrao ORDER BY idRegional"),
                        {{QStringLiteral("padrao"), TDialeto::contem(texto)}}),
                  ids);
+    }
+
+    // The collation answers exactly as its definition (the Portuguese
+    // collator, case aside, ties of case-folded texts broken by their order),
+    // however it gets there: random texts with common beginnings, of letters
+    // of both cases, digits, blanks, symbols, accents and a control character.
+    void colacaoComoADefinicao()
+    {
+        TAmbienteTeste amb({.demo = false});
+        QCollator colacao(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        colacao.setCaseSensitivity(Qt::CaseInsensitive);
+        auto definicao = [&](const QString &a, const QString &b) {
+            const int r = colacao.compare(a, b);
+            if (r != 0)
+                return r < 0 ? -1 : 1;
+            const int f = QString::compare(a.toCaseFolded(), b.toCaseFolded(), Qt::CaseSensitive);
+            return f < 0 ? -1 : f > 0 ? 1 : 0;
+        };
+        const QString alfabeto = QStringLiteral("aAbBcCzZ09 _-.,'[(%áÁãÃçÇéÊô\u0301\u0001");
+        QRandomGenerator gerador(2026);
+        auto texto = [&](int max) {
+            QString t = QStringLiteral(""); // empty, not null (a null binds as NULL)
+            for (int i = gerador.bounded(max + 1); i > 0; --i)
+                t += alfabeto.at(gerador.bounded(int(alfabeto.size())));
+            return t;
+        };
+        TConsulta q(QStringLiteral("SELECT CASE WHEN :a1 = :b1 COLLATE NOCASE THEN 0 "
+                                   "WHEN :a2 < :b2 COLLATE NOCASE THEN -1 ELSE 1 END"));
+        int rapidos = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const QString comum = texto(6);
+            QString a = comum + texto(4), b = comum + texto(4);
+            if (i % 5 == 0)
+                b = a.toUpper();
+            else if (i % 7 == 0)
+                b = a;
+            q.bind(QStringLiteral("a1"), a).bind(QStringLiteral("b1"), b).bind(QStringLiteral("a2"), a).bind(QStringLiteral("b2"), b);
+            q.abre();
+            QVERIFY(q.proximo());
+            const int r = q.valor(0).toInt();
+            q.fecha();
+            QVERIFY2(r == definicao(a, b), qPrintable(QStringLiteral("[%1] [%2]: %3").arg(a, b).arg(r)));
+            rapidos += a.toUtf8() == b.toUtf8();
+        }
+        QVERIFY(rapidos > 100);
     }
 
     void igualdadeIgnoraCaixa()

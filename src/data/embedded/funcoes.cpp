@@ -352,11 +352,53 @@ void fnLike(sqlite3_context *ctx, int n, sqlite3_value **a)
     sqlite3_result_int(ctx, casa(texto(a[0]), 0, texto(a[1]), 0, escape) ? 1 : 0);
 }
 
+// Letters, digits and the blank: one primary weight each in the collation
+// below, in the order blank < digits < letters, case aside; the same order as
+// their lower-case bytes.
+constexpr bool simples(unsigned char c)
+{
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+constexpr unsigned char minuscula(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// The answer of comparaSemCaixa read from the bytes alone, when they settle
+// it: equal bytes; or, after a common part (same bytes or same letters but for
+// case), a first difference between two simple characters or the end of one
+// text. 2 when the bytes do not settle it (an accent, a symbol, ...). Texts
+// that tie and texts that differ early, the common cases of ORDER BY, GROUP BY
+// and joins, are thus told apart without the collator.
+int comparaPelosBytes(int n1, const unsigned char *a, int n2, const unsigned char *b)
+{
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char x = a[i], y = b[i];
+        if (x == y)
+            continue;
+        if (!simples(x) || !simples(y))
+            return 2;
+        const unsigned char mx = minuscula(x), my = minuscula(y);
+        if (mx != my)
+            return mx < my ? -1 : 1;
+    }
+    // One text ends where the other goes on: the shorter first (so it is in
+    // the collator, and in the tie-break when what follows is ignorable).
+    // Equal length and only case apart: equal.
+    return n1 == n2 ? 0 : n1 < n2 ? -1 : 1;
+}
+
 // The NOCASE collation, as the server's case-insensitive, accent-sensitive
 // collation: "ação" = "AÇÃO" but not "acao"; accented letters sort with their
 // base letter (Portuguese order), not after 'z'.
 int comparaSemCaixa(void *, int n1, const void *p1, int n2, const void *p2)
 {
+    if (const int r = comparaPelosBytes(n1, static_cast<const unsigned char *>(p1), n2,
+                                        static_cast<const unsigned char *>(p2));
+        r != 2)
+        return r;
     static thread_local const QCollator colacao = [] {
         QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
         c.setCaseSensitivity(Qt::CaseInsensitive);
