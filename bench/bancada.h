@@ -314,6 +314,7 @@ public:
     // False after printing why the connection failed.
     bool conecta(const TConfigConexao &c)
     {
+        m_config = c;
         QString erro;
         if (!m_dm->conecta(c, &erro)) {
             std::fprintf(stderr, "%s\n", qPrintable(erro));
@@ -322,8 +323,10 @@ public:
         return true;
     }
     // Runs the generation `gera(handle)`, which returns what it made, and
-    // prints "Dados gerados: <that> (<seconds> s)". False after printing the
-    // message of a failure.
+    // prints "Dados gerados: <that> (<seconds> s)"; then closes the
+    // connection and opens it again as the program does, so the steps run on
+    // the statistics the program keeps (none of the benchmark's own). False
+    // after printing the message of a failure.
     bool gera(const std::function<QString(sqlite3 *)> &gera)
     {
         try {
@@ -335,7 +338,8 @@ public:
             std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
             return false;
         }
-        return true;
+        m_dm->fecha();
+        return conecta(m_config);
     }
 
 private:
@@ -357,6 +361,7 @@ private:
     QTemporaryDir m_temporaria;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TLocal> m_sessao;
+    TConfigConexao m_config;
 };
 
 } // namespace Bancada

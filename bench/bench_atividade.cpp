@@ -59,7 +59,6 @@ int main(int argc, char **argv)
             const auto tot = Gerador::gera(h, ambiente.opcoes.escala);
             GeradorObjetivo::complementa(h);
             const auto atv = GeradorAtividade::complementa(h);
-            Gerador::exec(h, "ANALYZE");
             // The generator turned the syncs off for loading; a save is measured
             // as the program makes it (SQLite's defaults, as TDM leaves a durable file).
             Gerador::exec(h, "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE");

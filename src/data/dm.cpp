@@ -77,8 +77,11 @@ void TDMPai::fecha()
         return;
     terminaLeituras(false);
     QSqlDatabase db = banco();
-    if (db.isOpen())
+    if (db.isOpen()) {
+        if (m_dialeto.embutido() && !m_emTransacao)
+            TBancoEmbutido::otimizaAoFechar(db);
         db.close();
+    }
     m_emTransacao = false;
     m_geracao = ++g_geracao;
 }

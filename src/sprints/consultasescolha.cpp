@@ -109,8 +109,11 @@ void MontaStatusProducao(TConsulta &q, int idStatusSolicitacao)
 void MontaSolicitantes(TConsulta &q)
 {
     q.limpa();
-    q.add(QStringLiteral("Select Distinct P.idPessoa, P.nmPessoa From tbgPessoa P WITH (NOLOCK)"));
-    q.add(QStringLiteral("  Inner Join proProtocolo PR WITH (NOLOCK) On PR.idSolicitante = P.idPessoa"));
+    // The people who requested a protocol, each once: asked per person
+    // (one index probe each) instead of joining every protocol and then
+    // removing the repeats.
+    q.add(QStringLiteral("Select P.idPessoa, P.nmPessoa From tbgPessoa P WITH (NOLOCK)"));
+    q.add(QStringLiteral("Where Exists (Select 1 From proProtocolo PR WITH (NOLOCK) Where PR.idSolicitante = P.idPessoa)"));
     q.add(QStringLiteral("Order by P.nmPessoa"));
 }
 

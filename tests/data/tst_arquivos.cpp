@@ -414,6 +414,22 @@ private slots:
         QCOMPARE(autoincremento(), tabelas);
     }
 
+    // The planner's statistics are there from the start (made after the
+    // schema and data scripts) and made again at opening when missing, as
+    // in a file filled since it was created empty.
+    void estatisticasDoPlanejador()
+    {
+        TAmbienteTeste amb;
+        TGeral &s = amb.sessao();
+        const QString atividades = QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'vltAtividade'");
+        QVERIFY(amb.valor(atividades).toInt() > 0);
+        DM()->fecha();
+        executaEm(principal(s), {QStringLiteral("DELETE FROM sqlite_stat1")});
+        QString erro;
+        QVERIFY2(s.ConectaBD(erro), qPrintable(erro));
+        QVERIFY(amb.valor(atividades).toInt() > 0);
+    }
+
     // --- locks ---
 
     // A file another program holds is "in use", after the connection's wait

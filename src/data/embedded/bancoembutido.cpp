@@ -148,7 +148,7 @@ int numeroDoScript(const QString &nome)
 // schema `esquema` ("main" or "dbFolha"). With a `marca`, the same transaction
 // writes the file's mark (application_id) and, as user_version, the number of
 // the last script of the folder applied, when they differ from the header's.
-void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, qint32 marca = 0)
+bool aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, qint32 marca = 0)
 {
     const bool temRegistro = escalar(h, QStringLiteral("SELECT count(*) FROM %1.sqlite_master "
                                                        "WHERE type = 'table' AND name = 'velArquivoAplicado'")
@@ -182,7 +182,7 @@ void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, q
         && (escalar(h, QStringLiteral("PRAGMA %1.application_id").arg(esquema)).toLongLong() != marca
             || escalar(h, QStringLiteral("PRAGMA %1.user_version").arg(esquema)).toInt() != versao);
     if (pendentes.isEmpty() && !remarca)
-        return;
+        return false;
     exec(h, QStringLiteral("BEGIN"));
     try {
         if (!temRegistro)
@@ -204,6 +204,21 @@ void aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, q
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    return !pendentes.isEmpty();
+}
+
+// The planner's statistics (sqlite_stat1), as SQLite recommends keeping them:
+// made again after the schema changed or when there are none yet (a file
+// filled since it was created empty), each table sampled (analysis_limit),
+// so this takes milliseconds whatever the size; kept current between times by
+// PRAGMA optimize at every close.
+void atualizaEstatisticas(sqlite3 *h, bool esquemaAlterado)
+{
+    const bool semEstatisticas =
+        escalar(h, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0
+        || escalar(h, QStringLiteral("SELECT count(*) FROM main.sqlite_stat1")).toInt() == 0;
+    if (esquemaAlterado || semEstatisticas)
+        exec(h, QStringLiteral("PRAGMA analysis_limit = 400; ANALYZE main"));
 }
 
 // Whether the file was created with the demo data (a demo script is recorded).
@@ -515,14 +530,15 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         for (const Anexo &x : std::as_const(lista))
             preparaAnexo(x.a, x.destino, x.novo, dm, config);
         sqlite3 *h = abreEm(destino, novo, true);
-        aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("schema"), IdAplicacaoPrincipal);
+        bool alterado = aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("schema"), IdAplicacaoPrincipal);
         GaranteChavesSemReuso(h);
         // The demo data goes only into a file created with it (and so do demo
         // scripts added later); a file created without it gets its administrator.
         if (novo ? config.dadosIniciais == TDadosIniciais::Demo : temDemo(h))
-            aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("demo"));
+            alterado = aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("demo")) || alterado;
         else if (novo && config.dadosIniciais == TDadosIniciais::Administrador)
-            aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("inicial"));
+            alterado = aplicaPendentes(h, QStringLiteral("main"), QStringLiteral("inicial")) || alterado;
+        atualizaEstatisticas(h, alterado);
     } catch (...) {
         fechaConexao();
         removeNovos();
@@ -564,6 +580,15 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         fechaConexao();
         throw;
     }
+}
+
+void otimizaAoFechar(const QSqlDatabase &db)
+{
+    sqlite3 *h = handle(db);
+    if (!h)
+        return;
+    sqlite3_busy_timeout(h, 0);
+    sqlite3_exec(h, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr, nullptr);
 }
 
 } // namespace TBancoEmbutido
