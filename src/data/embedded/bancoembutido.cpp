@@ -207,17 +207,44 @@ bool aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, q
     return !pendentes.isEmpty();
 }
 
+// Whether a table counted in sqlite_stat1 has grown tenfold since (its
+// highest key, one index step, standing for its size), as after a bulk load
+// that no query of a closing connection saw.
+bool estatisticasVelhas(sqlite3 *h)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT tbl, max(CAST(stat AS INTEGER)) FROM main.sqlite_stat1 GROUP BY tbl", -1, &st,
+                           nullptr)
+        != SQLITE_OK)
+        return true;
+    QList<QPair<QString, qint64>> tabelas;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tabelas.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                        sqlite3_column_int64(st, 1)});
+    sqlite3_finalize(st);
+    for (const auto &[tabela, contadas] : std::as_const(tabelas)) {
+        QString nome = tabela;
+        nome.replace(u'"', QStringLiteral("\"\""));
+        bool ok = false;
+        const qint64 maior =
+            escalar(h, QStringLiteral("SELECT IFNULL(max(rowid), 0) FROM main.\"%1\"").arg(nome)).toLongLong(&ok);
+        if (ok && maior > 10 * std::max<qint64>(contadas, 100))
+            return true;
+    }
+    return false;
+}
+
 // The planner's statistics (sqlite_stat1), as SQLite recommends keeping them:
-// made again after the schema changed or when there are none yet (a file
-// filled since it was created empty), each table sampled (analysis_limit),
-// so this takes milliseconds whatever the size; kept current between times by
-// PRAGMA optimize at every close.
+// made again after the schema changed, when there are none yet, or when a
+// table has grown tenfold since (a file filled by a bulk load), each table
+// sampled (analysis_limit), so this takes milliseconds whatever the size;
+// kept current between times by PRAGMA optimize at every close.
 void atualizaEstatisticas(sqlite3 *h, bool esquemaAlterado)
 {
     const bool semEstatisticas =
         escalar(h, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0
         || escalar(h, QStringLiteral("SELECT count(*) FROM main.sqlite_stat1")).toInt() == 0;
-    if (esquemaAlterado || semEstatisticas)
+    if (esquemaAlterado || semEstatisticas || estatisticasVelhas(h))
         exec(h, QStringLiteral("PRAGMA analysis_limit = 400; ANALYZE main"));
 }
 
