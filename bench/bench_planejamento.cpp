@@ -349,7 +349,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(nome, [passo](benchmark::State &st) {
             for (auto _ : st)
                 passo();
-        })->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        })->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
     };
     // Each step as the window runs it; then the same step with the window
     // painted at once (what the user waits for), the statements through
@@ -408,7 +408,7 @@ int main(int argc, char **argv)
             preparo();
             for (auto _ : st)
                 passo();
-        })->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        })->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
     };
     struct Pagina {
         const char *chave;
@@ -491,6 +491,13 @@ int main(int argc, char **argv)
         brutaAtividadesObjetivo.roda();
     });
 
+    // The ways of a step (window, painted, TConsulta, driver) run their
+    // repetitions interleaved in random order, not one way after the other:
+    // what the machine does meanwhile then weighs on all of them alike, and
+    // their ratios hold under load. Nine repetitions each, the median kept.
+    static char intercala[] = "--benchmark_enable_random_interleaving=true";
+    static char repeticoes[] = "--benchmark_repetitions=9";
+    resto.insert(resto.begin() + 1, {intercala, repeticoes}); // flags given later win
     int n = int(resto.size());
     benchmark::Initialize(&n, resto.data());
     TColetor coletor;
@@ -513,7 +520,7 @@ int main(int argc, char **argv)
         {"Leitura de 100 atividades", "leitura100", false},
         {"Leitura de 10.000 atividades", "leitura10000", false},
     };
-    std::printf("\nEscala %g: milissegundos de CPU (mediana de 5) e razão ao driver\n", escala);
+    std::printf("\nEscala %g: milissegundos de CPU (mediana de 9, intercaladas) e razão ao driver\n", escala);
     std::printf("%-30s %16s %16s %16s %9s\n", "Passo", "Janela", "+pintura", "TConsulta", "Driver");
     bool ok = true;
     for (const Passo &p : passos) {
@@ -545,7 +552,7 @@ int main(int argc, char **argv)
         {"Troca do departamento (2x)", "filtrodepartamento", true},
         {"Troca do objetivo (2x)", "filtroobjetivo", true},
     };
-    std::printf("\nPáginas do plano amplo: milissegundos de CPU (mediana de 5) e razão ao driver\n");
+    std::printf("\nPáginas do plano amplo: milissegundos de CPU (mediana de 9, intercaladas) e razão ao driver\n");
     std::printf("%-30s %16s %16s %16s %9s\n", "Passo", "Janela", "+pintura", "TConsulta", "Driver");
     for (const Passo &p : passosPaginas) {
         auto ms = [&](const char *tipo) {
