@@ -232,12 +232,20 @@ void Lista(TConsulta &q, const FiltroLista &f)
         .add(QStringLiteral("       A.idUsuarioRegistro, A.dtRegistro, U.nmUsuario,"))
         .add(QStringLiteral("       A.nmAtividade AS [Atividade], P.nmPlanejamento AS [Planejamento],"))
         .add(QStringLiteral("       O.nmObjetivo AS [Objetivo], S.nmStatusAtividade AS [Status da Atividade],"))
-        .add(QStringLiteral("       A.dtRegistro AS [Dt. Registro]"))
-        .add(QStringLiteral("From vltAtividade A WITH (NOLOCK)"))
-        .add(QStringLiteral("Inner Join vltPlanejamento P WITH (NOLOCK) On P.idPlanejamento = A.idPlanejamento"))
-        .add(QStringLiteral("Inner Join vltObjetivo O WITH (NOLOCK) On O.idObjetivo = A.idObjetivo"))
-        .add(QStringLiteral("Inner Join vltStatusAtividade S WITH (NOLOCK) On S.idStatusAtividade = A.idStatusAtividade"))
-        .add(QStringLiteral("Inner Join vwUsuario U WITH (NOLOCK) On U.idUsuario = A.idUsuarioRegistro"))
+        .add(QStringLiteral("       A.dtRegistro AS [Dt. Registro]"));
+    // Browsing (the first 100 by name) and searching by name walk the
+    // activities in name order, first rows at once, and browsing stops at the
+    // page; on sampled statistics the planner would rather read them all
+    // (or through another table) and sort them.
+    const bool emOrdemDeNome = f.criterio <= 0 && !f.filtraChave;
+    q.add(QStringLiteral("From vltAtividade A")
+          + (emOrdemDeNome ? d.peloIndice(QStringLiteral("ixAtividadeNome")) : QString())
+          + QStringLiteral(" WITH (NOLOCK)"));
+    const QString juncao = emOrdemDeNome ? d.juncaoNaOrdem() : QStringLiteral("Inner Join");
+    q.add(juncao + QStringLiteral(" vltPlanejamento P WITH (NOLOCK) On P.idPlanejamento = A.idPlanejamento"))
+        .add(juncao + QStringLiteral(" vltObjetivo O WITH (NOLOCK) On O.idObjetivo = A.idObjetivo"))
+        .add(juncao + QStringLiteral(" vltStatusAtividade S WITH (NOLOCK) On S.idStatusAtividade = A.idStatusAtividade"))
+        .add(juncao + QStringLiteral(" vwUsuario U WITH (NOLOCK) On U.idUsuario = A.idUsuarioRegistro"))
         .add(QStringLiteral(" Where 1 = 1"));
     if (f.filtraChave)
         q.add(QStringLiteral(" and A.idAtividade = :ChaveID")).bind(QStringLiteral("ChaveID"), f.chave);

@@ -14,6 +14,16 @@ QString TDialeto::bloqueia() const
     return embutido() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
 }
 
+QString TDialeto::juncaoNaOrdem() const
+{
+    return embutido() ? QStringLiteral("Cross Join") : QStringLiteral("Inner Join");
+}
+
+QString TDialeto::peloIndice(const QString &indice) const
+{
+    return embutido() ? QStringLiteral(" INDEXED BY ") + indice : QString();
+}
+
 QString TDialeto::top(int n) const
 {
     return embutido() ? QString() : QStringLiteral("TOP %1 ").arg(n);

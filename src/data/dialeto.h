@@ -19,6 +19,13 @@ public:
     // A read inside a write transaction that holds what it read until the end
     // (the embedded engine's write transactions already hold the whole file).
     QString bloqueia() const;                            // " WITH (UPDLOCK, HOLDLOCK)" or ""
+    // An inner join that keeps the tables in the order written: the first
+    // table drives (its index gives the list's order and a TOP n page stops
+    // early). SQLite plans "CROSS JOIN ... ON" so; the server reorders freely.
+    QString juncaoNaOrdem() const;                       // "Cross Join" or "Inner Join"
+    // After a table of the FROM clause: read it through that index (its
+    // order), whatever the statistics say. SQLite only; nothing on the server.
+    QString peloIndice(const QString &indice) const;     // " INDEXED BY x" or ""
     QString top(int n) const;                            // "TOP n " or ""
     QString limite(int n) const;                         // "" or " LIMIT n"
     QString concat(const QStringList &partes) const;     // a + b / a || b

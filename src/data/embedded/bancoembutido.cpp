@@ -236,9 +236,12 @@ bool estatisticasVelhas(sqlite3 *h)
 
 // The planner's statistics (sqlite_stat1), as SQLite recommends keeping them:
 // made again after the schema changed, when there are none yet, or when a
-// table has grown tenfold since (a file filled by a bulk load), each table
-// sampled (analysis_limit), so this takes milliseconds whatever the size;
-// kept current between times by PRAGMA optimize at every close.
+// table has grown tenfold since (a file filled by a bulk load); kept current
+// between times by PRAGMA optimize at every close. Each index is sampled
+// (analysis_limit, as SQLite recommends: milliseconds at any size). A sample
+// counts at most its own size per key, so a key many rows share looks rarer
+// than it is; the lists whose plan that would spoil fix their join order
+// (TDialeto::juncaoNaOrdem).
 void atualizaEstatisticas(sqlite3 *h, bool esquemaAlterado)
 {
     const bool semEstatisticas =

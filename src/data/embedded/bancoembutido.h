@@ -76,8 +76,8 @@ sqlite3 *handle(const QSqlDatabase &db);
 
 // Before the connection closes: the planner's statistics brought up to date
 // where the queries of this connection found them missing or old (PRAGMA
-// optimize, each table sampled, not read whole). Never waits for another
-// program's lock and never fails: a close is a close.
+// optimize, each index sampled). Never waits for another program's lock and
+// never fails: a close is a close.
 void otimizaAoFechar(const QSqlDatabase &db);
 
 // The text of a QSQLITE error for the user: a lock another program holds
