@@ -147,7 +147,7 @@ private:
                           f.visibilidade = ConsultasPlanejamento::Visibilidade::Todos;
                           ConsultasPlanejamento::MontaLista(q, f, d);
                       },
-                      {}, true});
+                      {u"P"_s}, true});
             r.append({"Planejamento: gráfico por status",
                       [this](TConsulta &q) { ConsultasPlanejamento::MontaGraficoStatus(q, m_plano); }, {u"A"_s, u"O"_s}});
             r.append({"Planejamento: pontos",
@@ -166,7 +166,7 @@ private:
                       [this](TConsulta &q) { ConsultasPaginasPlanejamento::MontaDepartamentosFiltro(q, m_plano); },
                       {u"PO"_s, u"O"_s}});
             r.append({"Planejamento: usuários",
-                      [this](TConsulta &q) { ConsultasPaginasPlanejamento::MontaUsuarios(q, m_plano); }, {}});
+                      [this](TConsulta &q) { ConsultasPaginasPlanejamento::MontaUsuarios(q, m_plano); }, {u"AU"_s}});
             r.append({"Impressão: gráfico",
                       [this](TConsulta &q) { ConsultasImpressao::MontaGrafico(q, m_plano, 0); }, {u"A"_s, u"O"_s, u"PO"_s}});
             r.append({"Impressão: objetivos e atividades",
