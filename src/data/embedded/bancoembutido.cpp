@@ -92,6 +92,25 @@ void exec(sqlite3 *h, const QString &sql, const QString &origem)
     }
 }
 
+QList<Par> Pares(sqlite3 *h, const char *sql, const QString &valor)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h), QString::fromUtf8(sql));
+    const QByteArray v = valor.toUtf8();
+    if (!valor.isNull())
+        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    QList<Par> l;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        l.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h), QString::fromUtf8(sql));
+    return l;
+}
+
 namespace {
 
 // One statement with its values bound in order; the first column of its first
@@ -212,23 +231,13 @@ bool aplicaPendentes(sqlite3 *h, const QString &esquema, const QString &pasta, q
 // that no query of a closing connection saw.
 bool estatisticasVelhas(sqlite3 *h)
 {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT tbl, max(CAST(stat AS INTEGER)) FROM main.sqlite_stat1 GROUP BY tbl", -1, &st,
-                           nullptr)
-        != SQLITE_OK)
-        return true;
-    QList<QPair<QString, qint64>> tabelas;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tabelas.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
-                        sqlite3_column_int64(st, 1)});
-    sqlite3_finalize(st);
-    for (const auto &[tabela, contadas] : std::as_const(tabelas)) {
-        QString nome = tabela;
+    for (const Par &t : Pares(h, "SELECT tbl, max(CAST(stat AS INTEGER)) FROM main.sqlite_stat1 GROUP BY tbl")) {
+        QString nome = t.primeiro;
         nome.replace(u'"', QStringLiteral("\"\""));
         bool ok = false;
         const qint64 maior =
             escalar(h, QStringLiteral("SELECT IFNULL(max(rowid), 0) FROM main.\"%1\"").arg(nome)).toLongLong(&ok);
-        if (ok && maior > 10 * std::max<qint64>(contadas, 100))
+        if (ok && maior > 10 * std::max<qint64>(t.segundo.toLongLong(), 100))
             return true;
     }
     return false;

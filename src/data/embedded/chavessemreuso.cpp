@@ -14,39 +14,15 @@ namespace TBancoEmbutido {
 
 namespace {
 
-struct Objeto {
-    QString nome, sql;
-};
-
-// Rows (name, sql) of the main schema; `valor` bound as ?1 when given.
-QList<Objeto> objetos(sqlite3 *h, const char *sql, const QString &valor = {})
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h), QString::fromUtf8(sql));
-    const QByteArray v = valor.toUtf8();
-    if (!valor.isNull())
-        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    QList<Objeto> l;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        l.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
-                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        throw erroSqlite(h, sqlite3_extended_errcode(h), erroDe(h), QString::fromUtf8(sql));
-    return l;
-}
-
 // The tables still to rebuild, each with its definition as it must become.
-QList<Objeto> pendentes(sqlite3 *h)
+QList<Par> pendentes(sqlite3 *h)
 {
-    QList<Objeto> l;
-    for (const Objeto &t : objetos(h, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "
+    QList<Par> l;
+    for (const Par &t : Pares(h, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "
                                       "AND sql LIKE '%INTEGER PRIMARY KEY%' AND sql NOT LIKE '%AUTOINCREMENT%'")) {
-        const QString novo = ComAutoincremento(t.sql);
+        const QString novo = ComAutoincremento(t.segundo);
         if (!novo.isEmpty())
-            l.append({t.nome, novo});
+            l.append({t.primeiro, novo});
     }
     return l;
 }
@@ -83,25 +59,25 @@ void GaranteChavesSemReuso(sqlite3 *h)
         static const QRegularExpression nomeCriado(QStringLiteral("^(\\s*CREATE\\s+TABLE\\s+)(\"[^\"]+\"|\\S+?)(\\s*\\()"),
                                                    QRegularExpression::CaseInsensitiveOption);
         // Read again inside the transaction: another program may have done it meanwhile.
-        for (const Objeto &t : pendentes(h)) {
-            const QList<Objeto> dependentes =
-                objetos(h, "SELECT name, sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') "
-                           "AND tbl_name = ?1 AND sql IS NOT NULL", t.nome);
-            const QString temporaria = QStringLiteral("velRecriando_") + t.nome;
-            QString criacao = t.sql;
+        for (const Par &t : pendentes(h)) {
+            const QList<Par> dependentes =
+                Pares(h, "SELECT name, sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') "
+                           "AND tbl_name = ?1 AND sql IS NOT NULL", t.primeiro);
+            const QString temporaria = QStringLiteral("velRecriando_") + t.primeiro;
+            QString criacao = t.segundo;
             const QRegularExpressionMatch m = nomeCriado.match(criacao);
             if (!m.hasMatch())
-                throw ErroBanco(QStringLiteral("Não foi possível converter a tabela %1 do banco de dados embutido.").arg(t.nome),
-                                t.sql);
+                throw ErroBanco(QStringLiteral("Não foi possível converter a tabela %1 do banco de dados embutido.").arg(t.primeiro),
+                                t.segundo);
             criacao.replace(m.capturedStart(2), m.capturedLength(2), aspas(temporaria));
-            exec(h, criacao, t.nome);
-            exec(h, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(aspas(temporaria), aspas(t.nome)), t.nome);
-            exec(h, QStringLiteral("DROP TABLE %1").arg(aspas(t.nome)), t.nome);
-            exec(h, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(aspas(temporaria), aspas(t.nome)), t.nome);
-            for (const Objeto &d : dependentes)
-                exec(h, d.sql, d.nome);
+            exec(h, criacao, t.primeiro);
+            exec(h, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(aspas(temporaria), aspas(t.primeiro)), t.primeiro);
+            exec(h, QStringLiteral("DROP TABLE %1").arg(aspas(t.primeiro)), t.primeiro);
+            exec(h, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(aspas(temporaria), aspas(t.primeiro)), t.primeiro);
+            for (const Par &d : dependentes)
+                exec(h, d.segundo, d.primeiro);
         }
-        if (!objetos(h, "SELECT \"table\", parent FROM pragma_foreign_key_check").isEmpty())
+        if (!Pares(h, "SELECT \"table\", parent FROM pragma_foreign_key_check").isEmpty())
             throw ErroBanco(QStringLiteral("A conversão das chaves do banco de dados embutido deixaria referências "
                                            "quebradas; nada foi alterado."));
         exec(h, QStringLiteral("COMMIT"));

@@ -18,6 +18,12 @@ ErroBanco erroSqlite(sqlite3 *h, int codigo, const QString &texto, const QString
 // Runs `sql` (one or more statements); raises erroSqlite's error, its text
 // prefixed with `origem` when given.
 void exec(sqlite3 *h, const QString &sql, const QString &origem = {});
+// The first two columns, as text, of every row of `sql` (`valor`, when given,
+// bound as ?1); raises erroSqlite's error.
+struct Par {
+    QString primeiro, segundo;
+};
+QList<Par> Pares(sqlite3 *h, const char *sql, const QString &valor = {});
 // The scripts of one folder of db/sqlite, in name order, and one script's text.
 QStringList scripts(const QString &pasta);
 QString leRecurso(const QString &caminho);
