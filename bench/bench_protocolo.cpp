@@ -3,6 +3,10 @@
 // history lines, 2,000 sprints, 200,000 protocol activities), logged in as
 // the requester with the most protocols (2% of them):
 //   - the concluded-or-rejected list (run at every login);
+//   - the main window's first activation after the login: the dialog of
+//     that list created, filled, shown over the main window and painted,
+//     then closed (what the activation does before its modal loop waits
+//     for the user);
 //   - the protocol register's list (browse, the newest 30);
 //   - the history of one protocol (the list's selection);
 // each through the window (its step, and its step painted), through the data
@@ -95,7 +99,27 @@ int main(int argc, char **argv)
     THistoricoProtocolo historico;
     historico.show();
 
+    QWidget principal;
+    principal.resize(1400, 900);
+    principal.show();
+    // The activation's dialog, built, filled and on screen (painted or not).
+    auto ativacao = [&](bool pintar) {
+        auto *janela = new TfrmProtocolosConcluidosOuRejeitados;
+        janela->MontaProtocolos();
+        janela->centraliza(&principal);
+        janela->show();
+        if (pintar)
+            janela->repaint();
+        janela->close();
+        delete janela;
+    };
+
     QVector<Passo> passos{
+        {"Ativação da janela principal", 50,
+         {{"janela", [&] { ativacao(false); }},
+          {"pintura", [&] { ativacao(true); }},
+          {"sql", [&] { rodaSql(sqlPendentes); }},
+          {"bruto", [&] { rodaSqlBruto(sqlPendentes); }}}},
         {"Concluídos ou rejeitados (login)", 50,
          modosDeJanela([&] { pendentes.MontaProtocolos(); }, pendentes.lsvProtocolo->viewport(), sqlPendentes)},
         {"Cadastro: lista (30 mais novos)", 50,

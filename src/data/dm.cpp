@@ -66,6 +66,14 @@ QSqlDatabase TDMPai::banco() const
     return QSqlDatabase::database(m_nomeConexao, false);
 }
 
+QByteArray TDMPai::versaoDosDados() const
+{
+    if (!m_dialeto.embutido() || !conectado())
+        return {};
+    const QByteArray marca = TBancoEmbutido::versaoDosDados(banco());
+    return marca.isEmpty() ? marca : QByteArray::number(m_geracao) + ':' + marca;
+}
+
 bool TDMPai::conectado() const
 {
     return banco().isOpen();

@@ -82,6 +82,11 @@ public:
     quint64 geracao() const { return m_geracao; }
 
     QSqlDatabase banco() const;
+    // A mark that changes whenever a row the connection can read may have
+    // changed (this program's writes, another program's commits, another
+    // connection); equal marks mean the same data. Empty when the engine
+    // cannot tell cheaply (the server): the caller then reads again.
+    QByteArray versaoDosDados() const;
     const TDialeto &dialeto() const { return m_dialeto; }
     const TConfigConexao &config() const { return m_config; }
 

@@ -5,6 +5,7 @@
 #include "data/erros.h"
 #include "data/http.h"
 #include "data/pastaconfig.h"
+#include "data/servicos.h"
 #include "versao.h"
 
 #include <QComboBox>
@@ -431,17 +432,70 @@ bool TGeral::SelectDirectory(const QString &titulo, const QString &raiz, QString
     return true;
 }
 
+namespace {
+
+// Where a lookup list keeps what it was filled from, and how many entries it
+// got then (an entry added or removed by hand later means it must be filled
+// again).
+constexpr char kOrigemLista[] = "_veltoOrigemLista";
+constexpr char kQtdLista[] = "_veltoQtdLista";
+
+// What a lookup list is filled from: the statement with its values, the
+// columns, the first entry, the day (statements may compare with today) and
+// the version of the data. Empty when the connection cannot tell whether the
+// data changed (the server): the list is then read every time.
+QByteArray origemDaLista(const QString &textoPadrao, const QString &colunaChave, const QString &colunaTexto,
+                         const TConsulta &consulta)
+{
+    TDMPai *dm = DM();
+    const QByteArray versao = dm ? dm->versaoDosDados() : QByteArray();
+    if (versao.isEmpty())
+        return {};
+    QString origem = consulta.texto() + QChar(0x1f) + textoPadrao + QChar(0x1f) + colunaChave + QChar(0x1f)
+        + colunaTexto + QChar(0x1f) + (dm->relogio() ? dm->relogio()->agora().date() : QDate::currentDate()).toString(Qt::ISODate);
+    for (auto it = consulta.valores().cbegin(); it != consulta.valores().cend(); ++it)
+        origem += QChar(0x1f) + it.key() + u'=' + QString::fromLatin1(it.value().typeName()) + u':' + it.value().toString();
+    return versao + '\x1f' + origem.toUtf8();
+}
+
+} // namespace
+
 void TGeral::MontaCbb(const QString &textoPadrao, const QString &colunaChave, const QString &colunaTexto,
                       QComboBox *cbb, TConsulta &consulta, bool fecharConsulta)
 {
-    consulta.abre();
     const QSignalBlocker bloqueio(cbb);
-    cbb->clear();
+    // Registers fill their lists for every record shown: a list filled from
+    // the same statement on unchanged data is left as it is.
+    const QByteArray origem = fecharConsulta ? origemDaLista(textoPadrao, colunaChave, colunaTexto, consulta) : QByteArray();
+    if (!origem.isEmpty() && cbb->property(kOrigemLista).toByteArray() == origem
+        && cbb->property(kQtdLista).toInt() == cbb->count()) {
+        cbb->setCurrentIndex(cbb->count() > 0 ? 0 : -1);
+        return;
+    }
+    consulta.abre();
+    const QSqlRecord registro = consulta.registro();
+    const int chave = registro.indexOf(colunaChave), texto = registro.indexOf(colunaTexto);
+    if (chave < 0 || texto < 0)
+        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado.").arg(chave < 0 ? colunaChave : colunaTexto),
+                        consulta.texto());
+    QList<QPair<QString, int>> itens;
     if (!textoPadrao.isEmpty())
-        cbb->addItem(textoPadrao, 0);
+        itens.append({textoPadrao, 0});
     while (consulta.proximo())
-        cbb->addItem(consulta.valor(colunaTexto).toString().trimmed(), consulta.valor(colunaChave).toInt());
+        itens.append({consulta.valor(texto).toString().trimmed(), consulta.valor(chave).toInt()});
+    // The same entries (read again from the server, say) keep the widget's
+    // items: rebuilding a list of thousands costs more than comparing it.
+    bool iguais = cbb->count() == itens.size();
+    for (int i = 0; iguais && i < itens.size(); ++i)
+        iguais = cbb->itemData(i).toInt() == itens.at(i).second && cbb->itemText(i) == itens.at(i).first;
+    if (!iguais) {
+        cbb->clear();
+        for (const auto &item : std::as_const(itens))
+            cbb->addItem(item.first, item.second);
+    }
     cbb->setCurrentIndex(cbb->count() > 0 ? 0 : -1);
+    cbb->setProperty(kOrigemLista, origem);
+    cbb->setProperty(kQtdLista, cbb->count());
     if (fecharConsulta)
         consulta.fecha();
 }

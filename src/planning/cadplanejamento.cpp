@@ -118,43 +118,18 @@ void TfrmCadPlanejamento::RetornaDados()
     TfrmCad_SPMestreDetalhe::RetornaDados();
     TConsulta q;
     ConsultasPlanejamento::MontaRegionais(q);
-    atualizaLista(QStringLiteral("--SELECIONE A REGIONAL --"), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
+    Sessao().MontaCbb(QStringLiteral("--SELECIONE A REGIONAL --"), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
                   CmbRegional, q);
     if (idRegional > 0)
         CmbRegional->setCurrentIndex(TGeral::CbbIndiceDoObjeto(CmbRegional, idRegional));
     ConsultasPlanejamento::MontaEmpresas(q);
-    atualizaLista(QStringLiteral("--SELECIONE A EMPRESA--"), QStringLiteral("idEmpresa"),
+    Sessao().MontaCbb(QStringLiteral("--SELECIONE A EMPRESA--"), QStringLiteral("idEmpresa"),
                   QStringLiteral("nmRazaoSocial"), CmbEmpresa, q);
     if (idEmpresa > 0)
         CmbEmpresa->setCurrentIndex(TGeral::CbbIndiceDoObjeto(CmbEmpresa, idEmpresa));
     ConsultasPlanejamento::MontaGestores(q, DM()->dialeto());
-    atualizaLista(QStringLiteral("-- SEM GESTOR --"), QStringLiteral("idUsuario"), QStringLiteral("Usuario"), cbbGestor,
+    Sessao().MontaCbb(QStringLiteral("-- SEM GESTOR --"), QStringLiteral("idUsuario"), QStringLiteral("Usuario"), cbbGestor,
                   q);
-}
-
-// Fills a lookup list as TGeral::MontaCbb does (the first entry with key 0,
-// then one entry per row, the first entry selected), but leaves the entries
-// alone when they are the ones the list got last time: the lists are read
-// again for every plan shown, and rebuilding a list of hundreds of users each
-// time is wasted work.
-void TfrmCadPlanejamento::atualizaLista(const QString &textoPadrao, const QString &colunaChave,
-                                        const QString &colunaTexto, QComboBox *cbb, TConsulta &consulta)
-{
-    QList<QPair<QString, int>> itens{{textoPadrao, 0}};
-    consulta.abre();
-    const int chave = consulta.registro().indexOf(colunaChave), texto = consulta.registro().indexOf(colunaTexto);
-    while (consulta.proximo())
-        itens.append({consulta.valor(texto).toString().trimmed(), consulta.valor(chave).toInt()});
-    consulta.fecha();
-    const QSignalBlocker bloqueio(cbb);
-    auto anterior = m_itensListas.find(cbb);
-    if (anterior == m_itensListas.end() || *anterior != itens || cbb->count() != itens.size()) {
-        cbb->clear();
-        for (const auto &item : std::as_const(itens))
-            cbb->addItem(item.first, item.second);
-        m_itensListas.insert(cbb, itens);
-    }
-    cbb->setCurrentIndex(0);
 }
 
 void TfrmCadPlanejamento::SetVisible()

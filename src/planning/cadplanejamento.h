@@ -208,10 +208,6 @@ private:
     void exportaObjetivos(bool comAtividades);
     void exportaPontos();
     void imprimeGrafico();
-    void atualizaLista(const QString &textoPadrao, const QString &colunaChave, const QString &colunaTexto,
-                       QComboBox *cbb, TConsulta &consulta);
-
-    QHash<QComboBox *, QList<QPair<QString, int>>> m_itensListas;
     // The list's column widths, measured for the grid's fonts (a list opens
     // often; measuring text is a good part of choosing its columns).
     QList<int> m_larguras;

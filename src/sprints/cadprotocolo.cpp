@@ -206,18 +206,11 @@ void TfrmCadProtocolo::MontaDestino()
 {
     TConsulta q;
     ConsultasProtocolo::MontaDestinos(q);
-    q.abre();
     const QSignalBlocker b(cmbDestino);
-    cmbDestino->clear();
-    cmbDestino->addItem(QStringLiteral("-- Selecione um destino --"), 0);
-    while (q.proximo())
-        cmbDestino->addItem(q.valor(1).toString().trimmed(), q.valor(0).toInt());
-    if (cmbDestino->count() > 1) {
-        if (idDestino < 1)
-            cmbDestino->setCurrentIndex(0);
-        else
-            SelecionaChave(cmbDestino, idDestino);
-    }
+    Sessao().MontaCbb(QStringLiteral("-- Selecione um destino --"), QStringLiteral("idDestino"), QStringLiteral("nmDestino"),
+                      cmbDestino, q);
+    if (cmbDestino->count() > 1 && idDestino >= 1)
+        SelecionaChave(cmbDestino, idDestino);
 }
 
 void TfrmCadProtocolo::MontaAssunto()
@@ -225,20 +218,11 @@ void TfrmCadProtocolo::MontaAssunto()
     idDestino = cmbDestino->currentIndex() >= 0 ? cmbDestino->currentData().toInt() : 0;
     TConsulta q;
     ConsultasProtocolo::MontaAssuntos(q, idDestino);
-    q.abre();
     const QSignalBlocker b(cmbAssunto);
-    cmbAssunto->clear();
-    cmbAssunto->addItem(QStringLiteral("-- Selecione um Assunto --"), 0);
-    while (q.proximo())
-        cmbAssunto->addItem(q.valor(1).toString().trimmed(), q.valor(0).toInt());
-    if (cmbAssunto->count() > 1) {
-        if (idAssunto < 1)
-            cmbAssunto->setCurrentIndex(0);
-        else
-            SelecionaChave(cmbAssunto, idAssunto); // nothing selected when it is not in the new list
-    } else {
-        cmbAssunto->setCurrentIndex(0);
-    }
+    Sessao().MontaCbb(QStringLiteral("-- Selecione um Assunto --"), QStringLiteral("idAssunto"), QStringLiteral("dsAssunto"),
+                      cmbAssunto, q);
+    if (cmbAssunto->count() > 1 && idAssunto >= 1)
+        SelecionaChave(cmbAssunto, idAssunto); // nothing selected when it is not in the new list
 }
 
 void TfrmCadProtocolo::SetVisible()

@@ -24,12 +24,17 @@ void MontaProtocolos(TConsulta &q, const FiltroEscolha &f, const QDate &hoje)
 {
     q.limpa();
     const QDateTime inicioDeHoje(hoje, QTime(0, 0));
-    q.add(QStringLiteral("Select P.idProtocolo, P.nnProtocolo, P.dtProtocolo, P.dsTitulo, P.dsSolicitacao,"));
+    // The request's text is not listed (the list never shows it, and it
+    // may be long); a list of protocols in no current sprint counts none.
+    q.add(QStringLiteral("Select P.idProtocolo, P.nnProtocolo, P.dtProtocolo, P.dsTitulo,"));
     q.add(QStringLiteral("  PE.nmPessoa AS nmSolicitante, F.nmFilial, E.nmFantasia,"));
     q.add(QStringLiteral("  SS.idStatusSolicitacao, SS.nmStatusSolicitacao, SP.idStatusProducao, SP.nmStatusProducao,"));
-    q.add(QStringLiteral("  ") + emSprintAtual(QStringLiteral("Count(*)"), QStringLiteral("hojeConta"))
-          + QStringLiteral(" AS qtSprint"))
-        .bind(QStringLiteral("hojeConta"), inicioDeHoje);
+    if (f.foraDeSprint)
+        q.add(QStringLiteral("  0 AS qtSprint"));
+    else
+        q.add(QStringLiteral("  ") + emSprintAtual(QStringLiteral("Count(*)"), QStringLiteral("hojeConta"))
+              + QStringLiteral(" AS qtSprint"))
+            .bind(QStringLiteral("hojeConta"), inicioDeHoje);
     q.add(QStringLiteral("From proProtocolo P WITH (NOLOCK)"));
     q.add(QStringLiteral("  Inner Join proStatusProducao SP WITH (NOLOCK) On SP.idStatusProducao = P.idStatusProducao"));
     q.add(QStringLiteral("  Inner Join proStatusSolicitacao SS WITH (NOLOCK) On SS.idStatusSolicitacao = P.idStatusSolicitacao"));

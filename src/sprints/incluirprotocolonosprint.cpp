@@ -342,7 +342,7 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
     const QSqlRecord reg = q.registro();
     auto col = [&reg](const char *nome) { return reg.indexOf(QString::fromLatin1(nome)); };
     const int cId = col("idProtocolo"), cNn = col("nnProtocolo"), cDt = col("dtProtocolo"), cTit = col("dsTitulo"),
-              cSol = col("dsSolicitacao"), cNmSol = col("nmSolicitante"), cFil = col("nmFilial"),
+              cNmSol = col("nmSolicitante"), cFil = col("nmFilial"),
               cEmp = col("nmFantasia"), cSs = col("idStatusSolicitacao"), cNmSs = col("nmStatusSolicitacao"),
               cSp = col("idStatusProducao"), cNmSp = col("nmStatusProducao"), cQt = col("qtSprint");
     // The record holds what the chooser's callers read (no protocol date).
@@ -352,7 +352,6 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
         r.idProtocolo = q.valor(cId).toInt();
         r.nnProtocolo = q.valor(cNn).toInt();
         r.dsTitulo = q.valor(cTit).toString();
-        r.dsSolicitacao = q.valor(cSol).toString();
         r.nmSolicitante = q.valor(cNmSol).toString();
         r.idStatusSolicitacao = q.valor(cSs).toInt();
         r.nmStatusSolicitacao = q.valor(cNmSs).toString();

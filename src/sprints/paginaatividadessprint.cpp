@@ -32,13 +32,6 @@
 
 namespace {
 
-// A list row: owns its activity's record.
-class TItemAtividade : public QTreeWidgetItem {
-public:
-    explicit TItemAtividade(const TproAtividade &r) : registro(r) {}
-    TproAtividade registro;
-};
-
 constexpr int ColunaConcluida = 3;
 
 QString dataTexto(const QDateTime &d)
@@ -50,6 +43,69 @@ QString simNao(bool v)
 {
     return v ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
+
+// A list row: owns its activity's record, and its cells are read from it
+// when the view asks (only the rows on screen are), not stored per cell: a
+// sprint lists thousands of activities.
+class TItemAtividade : public QTreeWidgetItem {
+public:
+    TItemAtividade(const TproAtividade &r, const QIcon &feita) : registro(r), m_feita(feita) {}
+    TproAtividade registro;
+
+    QVariant data(int coluna, int papel) const override
+    {
+        switch (papel) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            switch (coluna) {
+            case 0:
+                return NumeroProtocolo(registro.nnProtocolo);
+            case 1:
+                return QString::number(registro.nrOrdem);
+            case 2:
+                return registro.dsAtividade;
+            case ColunaConcluida:
+                return simNao(registro.flConcluida);
+            case 4:
+                return QString::number(registro.nrPeso);
+            case 5:
+                return dataTexto(registro.dtPrevisao);
+            case 6:
+                return registro.dsAssunto;
+            case 7:
+                return registro.dsTitulo;
+            }
+            break;
+        case Qt::TextAlignmentRole:
+            if (coluna == 1 || coluna == 4)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case Qt::DecorationRole:
+            if (coluna == 0)
+                return registro.flConcluida ? m_feita : QIcon();
+            break;
+        // The requester's and the responsible's names ride along without a column.
+        case Qt::UserRole:
+            if (coluna == 0)
+                return registro.nmSolicitante;
+            break;
+        case Qt::UserRole + 1:
+            if (coluna == 0)
+                return registro.nmResponsavel;
+            break;
+        }
+        return QTreeWidgetItem::data(coluna, papel);
+    }
+    // The record is the row: a change of the done flag shows at the next paint.
+    void defineConcluida(bool concluida)
+    {
+        registro.flConcluida = concluida;
+        emitDataChanged();
+    }
+
+private:
+    QIcon m_feita;
+};
 
 // Paints an activity row with the page's colours.
 class TDelegateAtividade : public QStyledItemDelegate {
@@ -307,22 +363,7 @@ void TPaginaAtividadesSprint::MontaAtividades()
             alterna = !alterna;
         protocoloAnterior = a.nnProtocolo;
         a.FonteNegrito = alterna;
-        auto *item = new TItemAtividade(a);
-        item->setText(0, NumeroProtocolo(a.nnProtocolo));
-        item->setText(1, QString::number(a.nrOrdem));
-        item->setText(2, a.dsAtividade);
-        item->setText(ColunaConcluida, simNao(a.flConcluida));
-        item->setText(4, QString::number(a.nrPeso));
-        item->setText(5, dataTexto(a.dtPrevisao));
-        item->setText(6, a.dsAssunto);
-        item->setText(7, a.dsTitulo);
-        // The requester's and the responsible's names ride along without a column.
-        item->setData(0, Qt::UserRole, a.nmSolicitante);
-        item->setData(0, Qt::UserRole + 1, a.nmResponsavel);
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        if (a.flConcluida)
-            item->setIcon(0, feita);
+        auto *item = new TItemAtividade(a, feita);
         itens << item;
         responsaveis << a.idUsuarioResponsavel;
     }
@@ -453,8 +494,5 @@ void TPaginaAtividadesSprint::ConcluiAtividade()
     d.dtPrevisao = r.dtPrevisao;
     // The row shows the new state only once it is stored.
     ServicosSprint::AlteraAtividade(r.idAtividade, r.idProtocoloSprint, d);
-    r.flConcluida = d.flConcluida;
-    item->setIcon(0, r.flConcluida ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
-    item->setText(ColunaConcluida, simNao(r.flConcluida));
-    lsvAtividades->viewport()->update();
+    static_cast<TItemAtividade *>(item)->defineConcluida(d.flConcluida);
 }

@@ -308,7 +308,7 @@ void TfrmCad_SP::FormShow()
     PGC->setCurrentWidget(tbsLista);
     cmbLocalizaPor->setCurrentIndex(cmbLocalizaPor->count() > 0 ? 0 : -1);
     SelecionaPrimeiraPagina();
-    RetornaDados();
+    m_listasPendentes = true; // filled when the data tab is first shown
     Operacao(TOperacao::b);
     AbreQRY(false);
     lblQtdResultado->clear();
@@ -340,8 +340,22 @@ void TfrmCad_SP::tbsListaShow()
     dbg->setFocus();
 }
 
+void TfrmCad_SP::PreparaListas()
+{
+    if (!m_listasPendentes)
+        return;
+    m_listasPendentes = false;
+    try {
+        RetornaDados();
+    } catch (...) {
+        m_listasPendentes = true;
+        throw;
+    }
+}
+
 void TfrmCad_SP::tbsDadosShow()
 {
+    PreparaListas();
     if (Op == TOperacao::i) {
         HabilitaDados(true);
         Limpa();

@@ -30,7 +30,9 @@ class TGradeDados;
 //                              filter when FiltraChave(PreencherCampos); when
 //                              Localizando(), the criterion Criterio() with
 //                              the search text TextoContem() (LIKE, bound)
-//   RetornaDados               fills the lookup lists of the data tab
+//   RetornaDados               fills the lookup lists of the data tab (run
+//                              when the data tab is first shown, not at the
+//                              opening: the list tab needs none of them)
 //   SetVisible                 chooses the grid's columns (AdicionaColuna)
 //   SetInsert / SetUpdate      sets the parameters of SPI / SPU from the controls
 //   SetDelete                  sets the key parameter of SPD
@@ -173,6 +175,9 @@ protected:
     virtual void AposExcluir();
     // Shows the data tab: its show handler runs at once when it is already the active page.
     void MostraDados();
+    // Runs RetornaDados if it has not run since the form was shown; the data
+    // tab's show handlers call it before filling the controls.
+    void PreparaListas();
 
 private:
     enum class Conflito { Nenhum, Alterado, Excluido };
@@ -190,6 +195,7 @@ private:
 
     QString m_tabela;
     TLinhaLida m_linhaLida;
+    bool m_listasPendentes = false;
     void montaTela();
     QHash<QWidget *, QFormLayout *> m_formularios;
     static void limpaSaidas(TProcedimento &p);

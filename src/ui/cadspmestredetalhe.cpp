@@ -62,6 +62,7 @@ void TfrmCad_SPMestreDetalhe::SelecionaPrimeiraPagina()
 
 void TfrmCad_SPMestreDetalhe::tbsDadosShow()
 {
+    PreparaListas();
     // Changing keeps a fixed page the user is on; everything else starts on the first page.
     if (!(Op == TOperacao::u && pgcDados->currentIndex() < QtdAbasFixas))
         pgcDados->setCurrentIndex(0);

@@ -155,9 +155,9 @@ private slots:
     {
         m_amb->sql(QStringLiteral("UPDATE tbgFilial SET flDesativada = 1 WHERE idFilial = 2;"));
         auto *f = abre<TfrmCadBrainStorm>();
+        QVERIFY(mostra(f, QStringLiteral("idBrainStorm"), 2));
         QCOMPARE(f->cbbFilial->itemText(0), QStringLiteral("-- ESCOLHA UMA FILIAL --"));
         QCOMPARE(f->cbbFilial->count(), 4); // branches 1, 3 and 5 (4 was deactivated before)
-        QVERIFY(mostra(f, QStringLiteral("idBrainStorm"), 2));
         QCOMPARE(f->edtNome->text(), QStringLiteral("REDUÇÃO DE CUSTOS NA FILIAL"));
         QVERIFY(f->cbbFilial->currentIndex() <= 0);
         QVERIFY(f->lblNome->text().startsWith(QStringLiteral("Atualizado por: ")));

@@ -131,6 +131,8 @@ void TstCadAtividade::objetivosDeTodosOsPlanos()
 {
     auto *f = abre();
     QCOMPARE(f->windowTitle(), QStringLiteral("Cadastro de Atividade"));
+    // The list tab opens without reading the data tab's lists.
+    QCOMPARE(f->CmbObjetivo->count(), 0);
     mostra(f, m_atv);
     QCOMPARE(f->edtNmAtividade->text(), QStringLiteral("REVISAR CONTRATOS"));
     QCOMPARE(f->CmbPlanejamento->currentText(), QStringLiteral("PLANO ALFA"));

@@ -254,6 +254,43 @@ private slots:
         QCOMPARE(estadoDaLista(f), lista);
     }
 
+    // The data tab's lookup lists are filled when the tab is first shown and
+    // kept: showing the record again on unchanged data rebuilds none of them
+    // (a list of every objective is large), and the record's choices show.
+    void listasDoRegistroMantidas_data() { porJanela(); }
+    void listasDoRegistroMantidas()
+    {
+        QFETCH(QString, nome);
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        TMoldura m(amb.sessao());
+        TfrmCad_SP *f = registroDe(m.abre(nome));
+        if (!f)
+            QSKIP("not a record form");
+        if (f->dbg->vazia())
+            QSKIP("the register lists nothing");
+        f->dbg->selecionaLinha(0);
+        f->PGC->setCurrentWidget(f->tbsDados);
+        processa();
+        QHash<QComboBox *, int> escolhidos;
+        QStringList refeitas;
+        QObject guarda;
+        for (QWidget *pagina : f->PaginasDeDados())
+            for (QComboBox *c : pagina->findChildren<QComboBox *>()) {
+                escolhidos.insert(c, c->currentIndex());
+                for (auto sinal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+                    connect(c->model(), sinal, &guarda, [c, &refeitas] { refeitas << c->objectName(); });
+                connect(c->model(), &QAbstractItemModel::modelReset, &guarda, [c, &refeitas] { refeitas << c->objectName(); });
+            }
+        f->PGC->setCurrentWidget(f->tbsLista);
+        f->PGC->setCurrentWidget(f->tbsDados);
+        processa();
+        refeitas.removeDuplicates();
+        QVERIFY2(refeitas.isEmpty(), qPrintable(refeitas.join(u' ')));
+        for (auto it = escolhidos.cbegin(); it != escolhidos.cend(); ++it)
+            QVERIFY2(it.key()->currentIndex() == it.value(), qPrintable(it.key()->objectName()));
+    }
+
     // A user denied an operation finds every control carrying its code
     // closed, on the window as it opens and on each page of a record shown.
     // Codes are carried the one way the walker reads.

@@ -3,11 +3,13 @@
 #include "ambiente.h"
 
 #include "data/consulta.h"
+#include "data/embedded/bancoembutido.h"
 #include "data/erros.h"
 #include "versao.h"
 
 #include <QComboBox>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 // A grid that only records the columns it is given.
@@ -384,6 +386,81 @@ private slots:
         QCOMPARE(TGeral::CbbChave(&nada), -1);
         QCOMPARE(TGeral::CbbChaveStr(&nada), QStringLiteral("-1"));
         QCOMPARE(TGeral::CbbChave(nullptr), -1);
+    }
+
+    // A lookup list filled again from the same statement on unchanged data
+    // is left as it is (the statement does not even run); a write of this
+    // connection, a commit of another one, other values or another day read
+    // it again.
+    void listaNaoLidaDeNovoSemMudanca()
+    {
+        TAmbienteTeste amb({.demo = false});
+        TGeral &s = amb.sessao();
+        amb.sql(QStringLiteral("INSERT INTO tbgRegional VALUES (7, 'Região Sul'), (3, 'Região Norte')"));
+        int execucoes = 0;
+        sqlite3_trace_v2(
+            TBancoEmbutido::handle(amb.dm().banco()), SQLITE_TRACE_STMT,
+            [](unsigned, void *contador, void *p, void *) {
+                if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(p))).contains("FROM tbgRegional WHERE"))
+                    ++*static_cast<int *>(contador);
+                return 0;
+            },
+            &execucoes);
+        QComboBox cbb;
+        auto monta = [&](int acima) {
+            TConsulta q(QStringLiteral("SELECT idRegional, nmRegional FROM tbgRegional WHERE idRegional > :acima "
+                                       "ORDER BY idRegional"));
+            q.bind(QStringLiteral("acima"), acima);
+            s.MontaCbb(QStringLiteral("-- TODAS --"), QStringLiteral("idRegional"), QStringLiteral("nmRegional"), &cbb, q);
+        };
+        auto itens = [&cbb] {
+            QStringList l;
+            for (int i = 0; i < cbb.count(); ++i)
+                l << cbb.itemText(i);
+            return l;
+        };
+        monta(0);
+        QCOMPARE(execucoes, 1);
+        cbb.setCurrentIndex(2);
+        monta(0);
+        QCOMPARE(execucoes, 1);
+        QCOMPARE(itens(), (QStringList{QStringLiteral("-- TODAS --"), QStringLiteral("Região Norte"), QStringLiteral("Região Sul")}));
+        QCOMPARE(cbb.currentIndex(), 0);
+
+        monta(5); // other values
+        QCOMPARE(execucoes, 2);
+        QCOMPARE(itens(), (QStringList{QStringLiteral("-- TODAS --"), QStringLiteral("Região Sul")}));
+        monta(0);
+        QCOMPARE(execucoes, 3);
+
+        amb.sql(QStringLiteral("INSERT INTO tbgRegional VALUES (9, 'Região Oeste')")); // this connection
+        monta(0);
+        QCOMPARE(execucoes, 4);
+        QCOMPARE(cbb.count(), 4);
+
+        // another program's commit
+        const QString arquivo = amb.dm().config().pasta + u'/' + amb.dm().config().database + QStringLiteral(".sqlite");
+        sqlite3 *outro = nullptr;
+        QCOMPARE(sqlite3_open_v2(arquivo.toUtf8().constData(), &outro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(outro, "UPDATE tbgRegional SET nmRegional = 'Região Centro' WHERE idRegional = 9", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(outro);
+        monta(0);
+        QCOMPARE(execucoes, 5);
+        QCOMPARE(cbb.itemText(3), QStringLiteral("Região Centro"));
+
+        // a list changed by hand is filled again
+        cbb.addItem(QStringLiteral("extra"), 99);
+        monta(0);
+        QCOMPARE(execucoes, 6);
+        QCOMPARE(cbb.count(), 4);
+
+        // the next day (statements may compare with today)
+        amb.sessao().relogio().avanca(24LL * 3600 * 1000);
+        monta(0);
+        QCOMPARE(execucoes, 7);
+        sqlite3_trace_v2(TBancoEmbutido::handle(amb.dm().banco()), 0, nullptr, nullptr);
     }
 
     void adicionaColuna()

@@ -546,6 +546,10 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         registraFuncoes(h, dm);
         confereLeitura(h, principal(), caminho);
         exec(h, QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The main file's page cache: up to 32 MB instead of SQLite's 2 MB.
+        // A large file's lists and lookups then find the pages they read a
+        // moment ago in memory, not through one read call each.
+        exec(h, QStringLiteral("PRAGMA main.cache_size = -%1").arg(CachePaginasKb));
         if (!config.duravel)
             exec(h, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY"));
         // The attached files were prepared (or created) already: attached
@@ -619,6 +623,24 @@ void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai
         fechaConexao();
         throw;
     }
+}
+
+QByteArray versaoDosDados(const QSqlDatabase &db)
+{
+    sqlite3 *h = handle(db);
+    if (!h)
+        return {};
+    QByteArray marca = QByteArray::number(qint64(sqlite3_total_changes64(h)));
+    QStringList esquemas;
+    for (const Par &p : Pares(h, "PRAGMA database_list", QString()))
+        esquemas << p.segundo;
+    for (const QString &e : std::as_const(esquemas)) {
+        // The schema name comes from the database list, quoted as an identifier.
+        QString nome = e;
+        nome.replace(u'"', QStringLiteral("\"\""));
+        marca += '.' + escalar(h, QStringLiteral("PRAGMA \"%1\".data_version").arg(nome)).toByteArray();
+    }
+    return marca;
 }
 
 void otimizaAoFechar(const QSqlDatabase &db)

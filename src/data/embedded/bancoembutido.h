@@ -35,6 +35,8 @@ namespace TBancoEmbutido {
 inline constexpr qint32 IdAplicacaoPrincipal = 0x56454C54; // "VELT"
 inline constexpr qint32 IdAplicacaoPessoal = 0x56454C46;   // "VELF"
 inline constexpr qint32 IdAplicacaoPedidos = 0x56454C50;   // "VELP"
+// The main file's page cache of a connection, in KiB.
+inline constexpr int CachePaginasKb = 32 * 1024;
 
 // A database attached to the main one: its name (the schema name in SQL and
 // the file's base name), its scripts' folder, its mark, how messages name it,
@@ -73,6 +75,12 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p);
 void registraFuncoes(sqlite3 *h, const TDMPai *dm);
 
 sqlite3 *handle(const QSqlDatabase &db);
+
+// A mark of what the connection's databases hold: the rows this connection
+// changed (sqlite3_total_changes64) and each schema's PRAGMA data_version,
+// which moves when another connection commits to it. Equal marks mean no row
+// of any database changed in between; empty when the connection is closed.
+QByteArray versaoDosDados(const QSqlDatabase &db);
 
 // Before the connection closes: the planner's statistics brought up to date
 // where the queries of this connection found them missing or old (PRAGMA
