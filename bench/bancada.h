@@ -199,7 +199,8 @@ inline bool mede(QVector<Passo> &passos, int rodadas, Relogio relogio)
 
 // The medians of the ways "pintura", "janela", "sql" and "bruto" of each
 // step against its target (the painted window); with `comParede`, the wall
-// time of the painted window too. True when every step meets its target.
+// time of the painted window too. True when every step meets its target (a
+// step whose target is 0 has none: it is shown for its figures).
 inline bool tabelaComMeta(const QVector<Passo> &passos, int rodadas, Relogio relogio, int largura,
                           bool comParede = false)
 {
@@ -209,11 +210,11 @@ inline bool tabelaComMeta(const QVector<Passo> &passos, int rodadas, Relogio rel
     bool ok = true;
     for (const Passo &p : passos) {
         const double pintura = mediana(modo(p, "pintura").ms);
-        const bool passou = pintura < p.meta;
+        const bool passou = p.meta <= 0 || pintura < p.meta;
         ok = ok && passou;
-        std::printf("%s %10.3f %10.3f %9.3f %12.3f %6.0f", qPrintable(QString::fromUtf8(p.titulo).leftJustified(largura)),
+        std::printf("%s %10.3f %10.3f %9.3f %12.3f %6s", qPrintable(QString::fromUtf8(p.titulo).leftJustified(largura)),
                     pintura, mediana(modo(p, "janela").ms), mediana(modo(p, "sql").ms), mediana(modo(p, "bruto").ms),
-                    p.meta);
+                    p.meta > 0 ? qPrintable(QString::number(p.meta, 'f', 0)) : "-");
         if (comParede)
             std::printf(" %19.3f", mediana(modo(p, "pintura").msParede));
         std::printf("%s\n", passou ? "" : "  <- fora da meta");

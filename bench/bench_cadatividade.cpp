@@ -12,7 +12,9 @@
 #include "activities/consultasatividade.h"
 #include "ui/gradedados.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QTabWidget>
 #include <cstdio>
 
 using namespace Bancada;
@@ -56,9 +58,44 @@ int main(int argc, char **argv)
     if (!mede(passos, ambiente.opcoes.rodadas, Relogio::Cpu))
         return 1;
     std::printf("Lista aberta com %d atividades\n", linhas);
-    const bool ok = tabelaComRazao(passos, ambiente.opcoes.rodadas, Relogio::Cpu, 36, 2.0);
+    bool ok = tabelaComRazao(passos, ambiente.opcoes.rodadas, Relogio::Cpu, 36, 2.0);
     std::printf("Meta: pintado abaixo de 50 ms e janela até 2x o driver. Janela: a janela criada, mostrada com a "
                 "lista e fechada.\n");
+
+    int objetivos = 0;
+    auto primeiraVez = [&objetivos](bool pinta) {
+        TfrmCadAtividade janela;
+        janela.resize(1000, 700);
+        janela.show();
+        janela.dbg->selecionaLinha(0);
+        janela.PGC->setCurrentWidget(janela.tbsDados);
+        if (pinta)
+            janela.repaint();
+        objetivos = janela.CmbObjetivo->count() - 1;
+    };
+    TfrmCadAtividade aberta;
+    aberta.resize(1000, 700);
+    aberta.show();
+    int linha = 0;
+    auto outraLinha = [&](bool pinta) {
+        aberta.PGC->setCurrentWidget(aberta.tbsLista);
+        linha = (linha + 1) % qMax(1, aberta.dbg->linhas());
+        aberta.dbg->selecionaLinha(linha);
+        aberta.PGC->setCurrentWidget(aberta.tbsDados);
+        if (pinta)
+            aberta.repaint();
+    };
+    // The first time has no target of its own: the opening plus every objective read once.
+    QVector<Passo> abas{{"Aba Dados pela primeira vez", 0,
+                          {{"janela", [&] { primeiraVez(false); }}, {"pintura", [&] { primeiraVez(true); }}}},
+                         {"Aba Dados de outra atividade", 50,
+                          {{"janela", [&] { outraLinha(false); }}, {"pintura", [&] { outraLinha(true); }}}}};
+    if (!mede(abas, ambiente.opcoes.rodadas, Relogio::Cpu))
+        return 1;
+    ok = tabelaComMeta(abas, ambiente.opcoes.rodadas, Relogio::Cpu, 36) && ok;
+    std::printf("Primeira vez: a janela aberta e as listas da aba lidas (%d objetivos); outra atividade: a aba mostrada "
+                "de novo para outra linha da lista, as listas mantidas (meta: 50 ms pintada).\n",
+                objetivos);
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - lista"), sql);
     return ok ? 0 : 3;
 }

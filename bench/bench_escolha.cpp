@@ -9,7 +9,7 @@
 //     unticked; another request status ("Em Atendimento"); a date range of
 //     a month; each on top of the opening filters;
 // and the chooser's opening (its filter lists and the first list). Each
-// through the window (with the list painted at once, and without), plus the
+// through the window (its first rows painted, and the whole list read), plus the
 // list's SQL through the data layer (TConsulta) and straight through the
 // driver, in alternating rounds; and, through the driver, the list's SQL
 // with today's date worked out once per statement rather than per row of
@@ -142,10 +142,22 @@ int main(int argc, char **argv)
         prepara();
         janela.sqlLista(*q);
         janela.MontaProtocolos();
+        janela.leRestante();
         listados[i] = janela.linhas();
         passos.append({f.titulo,
-                       100,
-                       modosDeJanela([&janela] { janela.MontaProtocolos(); }, janela.lsvProtocolos->viewport(), *q),
+                       50,
+                       {{"pintura",
+                         [&janela] {
+                             janela.MontaProtocolos();
+                             janela.lsvProtocolos->viewport()->repaint();
+                         }},
+                        {"janela",
+                         [&janela] {
+                             janela.MontaProtocolos();
+                             janela.leRestante();
+                         }},
+                        {"sql", [q] { rodaSql(*q); }},
+                        {"bruto", [q] { rodaSqlBruto(*q); }}},
                        prepara});
     }
     // The opening: the filter lists (the requesters read from the protocols)
@@ -162,13 +174,17 @@ int main(int argc, char **argv)
     janela.filtrosIniciais();
     janela.sqlLista(abertura[8]);
     passos.append({"Abertura (filtros e lista inicial)",
-                   100,
+                   50,
                    {{"pintura",
                      [&janela] {
                          janela.abre();
                          janela.repaint();
                      }},
-                    {"janela", [&janela] { janela.abre(); }},
+                    {"janela",
+                     [&janela] {
+                         janela.abre();
+                         janela.leRestante();
+                     }},
                     {"sql",
                      [&abertura] {
                          for (TConsulta &q : abertura)
@@ -189,8 +205,9 @@ int main(int argc, char **argv)
     if (!mede(passos, rodadas, Relogio::Cpu))
         return 1;
     const bool ok = tabelaComMeta(passos, rodadas, Relogio::Cpu, 38);
-    std::printf("Meta: cada passo pintado abaixo de 100 ms. Janela: a lista montada de novo (\"Atualizar lista\"),\n"
-                "os filtros já postos; SQL: o mesmo texto pela camada de dados (TConsulta); SQL bruto: pelo driver.\n");
+    std::printf("Meta: as primeiras linhas pintadas abaixo de 50 ms (+pintura: \"Atualizar lista\" com os filtros já\n"
+                "postos, até a lista pintada com as linhas lidas antes de a leitura seguir pelo laço de eventos).\n"
+                "Janela: a lista inteira lida; SQL: o mesmo texto pela camada de dados (TConsulta); SQL bruto: pelo driver.\n");
     for (int i = 0; i < filtros.size(); ++i)
         planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - ") + QString::fromUtf8(filtros.at(i).titulo), consultas.at(i));
     planoDeConsulta(QStringLiteral("EXPLAIN QUERY PLAN - solicitantes (abertura)"), abertura[5]);

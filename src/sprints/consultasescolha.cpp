@@ -2,6 +2,7 @@
 
 #include "data/consulta.h"
 #include "data/dialeto.h"
+#include "data/dm.h"
 
 namespace ConsultasEscolha {
 
@@ -35,7 +36,14 @@ void MontaProtocolos(TConsulta &q, const FiltroEscolha &f, const QDate &hoje)
         q.add(QStringLiteral("  ") + emSprintAtual(QStringLiteral("Count(*)"), QStringLiteral("hojeConta"))
               + QStringLiteral(" AS qtSprint"))
             .bind(QStringLiteral("hojeConta"), inicioDeHoje);
-    q.add(QStringLiteral("From proProtocolo P WITH (NOLOCK)"));
+    // Newest first through an index in that order, so that the first rows
+    // come at once and the list reads the rest meanwhile; a number or a
+    // requester is found through its own index.
+    QString indice;
+    if (f.nnProtocolo <= 0 && f.idSolicitante <= 0)
+        indice = DM()->dialeto().peloIndice(f.idStatusSolicitacao > 0 ? QStringLiteral("ixProtocoloStatusData")
+                                                                       : QStringLiteral("ixProtocoloData"));
+    q.add(QStringLiteral("From proProtocolo P") + indice + QStringLiteral(" WITH (NOLOCK)"));
     q.add(QStringLiteral("  Inner Join proStatusProducao SP WITH (NOLOCK) On SP.idStatusProducao = P.idStatusProducao"));
     q.add(QStringLiteral("  Inner Join proStatusSolicitacao SS WITH (NOLOCK) On SS.idStatusSolicitacao = P.idStatusSolicitacao"));
     q.add(QStringLiteral("  Inner Join tbgPessoa PE WITH (NOLOCK) On PE.idPessoa = P.idSolicitante"));

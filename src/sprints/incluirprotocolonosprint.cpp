@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,7 +99,10 @@ TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : Tf
     montaTela();
 }
 
-TfrmIncluirProtocoloNoSprint::~TfrmIncluirProtocoloNoSprint() = default;
+TfrmIncluirProtocoloNoSprint::~TfrmIncluirProtocoloNoSprint()
+{
+    encerraLeitura();
+}
 
 void TfrmIncluirProtocoloNoSprint::montaTela()
 {
@@ -208,6 +212,8 @@ void TfrmIncluirProtocoloNoSprint::montaTela()
             [this] { protegido([this] { MontaResponsavel(); }); });
     connect(btnAtualizarLista, &QPushButton::clicked, this, [this] { protegido([this] { MontaProtocolos(); }); });
     connect(chbMarcarTodos, &QCheckBox::toggled, this, [this](bool marcar) {
+        if (marcar)
+            protegido([this] { leRestante(); });
         for (int i = 0; i < lsvProtocolos->topLevelItemCount(); ++i)
             lsvProtocolos->topLevelItem(i)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
     });
@@ -268,6 +274,7 @@ void TfrmIncluirProtocoloNoSprint::done(int resultado)
         if (mudou)
             ini.grava();
     }
+    encerraLeitura();
     TfrmSimples::done(resultado);
 }
 
@@ -335,41 +342,121 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
     ConsultasEscolha::FiltroEscolha f;
     if (!filtro(f))
         return;
-    TConsulta q;
-    ConsultasEscolha::MontaProtocolos(q, f, Sessao().agora().date());
-    Sessao().SalvaTextoSQL(q, QStringLiteral("IncluirProtocoloNoSprint_MontaProtocolos.sql"));
-    q.abre();
-    const QSqlRecord reg = q.registro();
+    encerraLeitura();
+    auto q = std::make_unique<TConsulta>();
+    ConsultasEscolha::MontaProtocolos(*q, f, Sessao().agora().date());
+    Sessao().SalvaTextoSQL(*q, QStringLiteral("IncluirProtocoloNoSprint_MontaProtocolos.sql"));
+    q->abre();
+    const QSqlRecord reg = q->registro();
     auto col = [&reg](const char *nome) { return reg.indexOf(QString::fromLatin1(nome)); };
-    const int cId = col("idProtocolo"), cNn = col("nnProtocolo"), cDt = col("dtProtocolo"), cTit = col("dsTitulo"),
-              cNmSol = col("nmSolicitante"), cFil = col("nmFilial"),
-              cEmp = col("nmFantasia"), cSs = col("idStatusSolicitacao"), cNmSs = col("nmStatusSolicitacao"),
-              cSp = col("idStatusProducao"), cNmSp = col("nmStatusProducao"), cQt = col("qtSprint");
+    m_col = {col("idProtocolo"),         col("nnProtocolo"),      col("dtProtocolo"),         col("dsTitulo"),
+             col("nmSolicitante"),       col("nmFilial"),         col("nmFantasia"),          col("idStatusSolicitacao"),
+             col("nmStatusSolicitacao"), col("idStatusProducao"), col("nmStatusProducao"),    col("qtSprint")};
+    m_leitura = std::move(q);
+    lsvProtocolos->clear();
+    leProtocolos(m_tempoPrimeira);
+    if (!lendo())
+        return;
+    // The connection may be needed (on the server) before the rest is read.
+    if (DM())
+        DM()->registraLeitura(this, [this](bool ateOFim) {
+            if (ateOFim)
+                leProtocolos(-1);
+            else
+                encerraLeitura();
+        });
+    if (!m_fatiaAgendada) {
+        m_fatiaAgendada = true;
+        QMetaObject::invokeMethod(this, &TfrmIncluirProtocoloNoSprint::fatia, Qt::QueuedConnection);
+    }
+}
+
+bool TfrmIncluirProtocoloNoSprint::lendo() const
+{
+    return m_leitura != nullptr;
+}
+
+void TfrmIncluirProtocoloNoSprint::leRestante()
+{
+    if (lendo())
+        leProtocolos(-1);
+}
+
+void TfrmIncluirProtocoloNoSprint::fatia()
+{
+    m_fatiaAgendada = false;
+    if (!lendo())
+        return;
+    protegido([this] { leProtocolos(m_tempoFatia); });
+    if (lendo() && !m_fatiaAgendada) {
+        m_fatiaAgendada = true;
+        QMetaObject::invokeMethod(this, &TfrmIncluirProtocoloNoSprint::fatia, Qt::QueuedConnection);
+    }
+}
+
+void TfrmIncluirProtocoloNoSprint::leProtocolos(int ms)
+{
+    TConsulta &q = *m_leitura;
+    QElapsedTimer relogio;
+    relogio.start();
     // The record holds what the chooser's callers read (no protocol date).
     QList<QTreeWidgetItem *> itens;
-    while (q.proximo()) {
-        TproProtocolo r;
-        r.idProtocolo = q.valor(cId).toInt();
-        r.nnProtocolo = q.valor(cNn).toInt();
-        r.dsTitulo = q.valor(cTit).toString();
-        r.nmSolicitante = q.valor(cNmSol).toString();
-        r.idStatusSolicitacao = q.valor(cSs).toInt();
-        r.nmStatusSolicitacao = q.valor(cNmSs).toString();
-        r.idStatusProducao = q.valor(cSp).toInt();
-        r.nmStatusProducao = q.valor(cNmSp).toString();
-        auto *item = new TItemEscolha({NumeroProtocolo(r.nnProtocolo), diaMesAno(q.valorBruto(cDt)), r.dsTitulo,
-                                       r.nmSolicitante, q.valor(cFil).toString(), q.valor(cEmp).toString(),
-                                       r.nmStatusSolicitacao, r.nmStatusProducao},
-                                      r, q.valor(cQt).toInt());
-        item->setCheckState(0, Qt::Unchecked);
-        itens << item;
+    bool fim = false;
+    try {
+        for (;;) {
+            if (!q.proximo()) {
+                fim = true;
+                break;
+            }
+            TproProtocolo r;
+            r.idProtocolo = q.valor(m_col.id).toInt();
+            r.nnProtocolo = q.valor(m_col.nn).toInt();
+            r.dsTitulo = q.valor(m_col.tit).toString();
+            r.nmSolicitante = q.valor(m_col.nmSol).toString();
+            r.idStatusSolicitacao = q.valor(m_col.ss).toInt();
+            r.nmStatusSolicitacao = q.valor(m_col.nmSs).toString();
+            r.idStatusProducao = q.valor(m_col.sp).toInt();
+            r.nmStatusProducao = q.valor(m_col.nmSp).toString();
+            auto *item = new TItemEscolha({NumeroProtocolo(r.nnProtocolo), diaMesAno(q.valorBruto(m_col.dt)), r.dsTitulo,
+                                           r.nmSolicitante, q.valor(m_col.fil).toString(), q.valor(m_col.emp).toString(),
+                                           r.nmStatusSolicitacao, r.nmStatusProducao},
+                                          r, q.valor(m_col.qt).toInt());
+            item->setCheckState(0, Qt::Unchecked);
+            itens << item;
+            // The clock is read every few rows.
+            if (ms >= 0 && itens.size() % 64 == 0 && relogio.elapsed() >= ms)
+                break;
+        }
+    } catch (...) {
+        qDeleteAll(itens);
+        encerraLeitura();
+        mostraQuantidade();
+        throw;
     }
-    q.fecha();
-    lsvProtocolos->setUpdatesEnabled(false);
-    lsvProtocolos->clear();
-    lsvProtocolos->addTopLevelItems(itens);
-    lsvProtocolos->setUpdatesEnabled(true);
-    lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(itens.size()));
+    if (!itens.isEmpty()) {
+        lsvProtocolos->setUpdatesEnabled(false);
+        lsvProtocolos->addTopLevelItems(itens);
+        lsvProtocolos->setUpdatesEnabled(true);
+    }
+    if (fim)
+        encerraLeitura();
+    mostraQuantidade();
+}
+
+void TfrmIncluirProtocoloNoSprint::encerraLeitura()
+{
+    if (!m_leitura)
+        return;
+    m_leitura->fecha();
+    m_leitura.reset();
+    if (DM())
+        DM()->removeLeitura(this);
+}
+
+void TfrmIncluirProtocoloNoSprint::mostraQuantidade()
+{
+    lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(lsvProtocolos->topLevelItemCount())
+                           + (lendo() ? QStringLiteral("...") : QString()));
 }
 
 const TproProtocolo *TfrmIncluirProtocoloNoSprint::Registro(const QTreeWidgetItem *item)

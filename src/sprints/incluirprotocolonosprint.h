@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -14,6 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TConsulta;
 class TDataEdit;
 struct TproProtocolo;
 
@@ -72,7 +74,20 @@ public:
     // when a date is typed only in part.
     bool filtro(ConsultasEscolha::FiltroEscolha &f) const;
 
+    // A long list shows its first rows at once and reads the rest in slices
+    // from the event loop; "Marcar todos" reads it to the end first.
+    bool lendo() const;
+    void leRestante();
+    // Rows are read for about `primeiraMs` before the first rows show, then
+    // in slices of about `fatiaMs` (by default 15 and 25; tests shorten them).
+    void defineTemposLeitura(int primeiraMs, int fatiaMs)
+    {
+        m_tempoPrimeira = primeiraMs;
+        m_tempoFatia = fatiaMs;
+    }
+
 public slots:
+    // Lists the protocols of the filters (the first rows at once).
     void MontaProtocolos();
     void btnOKClick();
 
@@ -86,4 +101,16 @@ private:
     void MontaStatusProducao();
     void MontaResponsavel();
     void visualiza(QTreeWidgetItem *item);
+    // Reads rows into the list for about `ms` (-1: to the end).
+    void leProtocolos(int ms);
+    void fatia();
+    void encerraLeitura();
+    void mostraQuantidade();
+
+    std::unique_ptr<TConsulta> m_leitura;
+    struct Colunas {
+        int id, nn, dt, tit, nmSol, fil, emp, ss, nmSs, sp, nmSp, qt;
+    } m_col{};
+    bool m_fatiaAgendada = false;
+    int m_tempoPrimeira = 15, m_tempoFatia = 25;
 };

@@ -157,6 +157,70 @@ private slots:
         QVERIFY(amb.servicos().mensagens.isEmpty());
     }
 
+    // A long list shows its first rows at once and reads the rest from the
+    // event loop, newest first, each protocol once; "Marcar todos" reads it
+    // to the end first; a new search or closing stops the reading.
+    void listaLongaLidaAosPoucos()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        FixtureEscolha(amb);
+        amb.sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+            "INSERT INTO proProtocolo (idProtocolo, nnProtocolo, dtProtocolo, dsTitulo, dsSolicitacao, idSolicitante, "
+            "idFilial, idStatusSolicitacao, idStatusProducao, idAssunto, flRejeicaoLida) "
+            "SELECT 20000 + i, 200000 + i, datetime('2025-01-01', '+' || (i * 7 % 700) || ' hours'), 'Longo ' || i, "
+            "'Texto', 2, 1, 1, 1, 900, 0 FROM n;"));
+        const int total = amb.valor(QStringLiteral("SELECT COUNT(*) FROM proProtocolo P WHERE idStatusSolicitacao = 1 "
+                                                   "AND idAssunto IN (SELECT idAssunto FROM proAssuntoDestino "
+                                                   "WHERE idDestino = 1) AND idProtocolo NOT IN (9002, 9003)"))
+                              .toInt();
+        auto *dlg = new TfrmIncluirProtocoloNoSprint;
+        dlg->defineTemposLeitura(0, 0); // 64 rows at a time
+        dlg->show();
+        QTRY_VERIFY(!dlg->lendo());
+        QCOMPARE(dlg->lsvProtocolos->topLevelItemCount(), total);
+
+        dlg->MontaProtocolos();
+        QVERIFY(dlg->lendo());
+        QCOMPARE(dlg->lsvProtocolos->topLevelItemCount(), 64);
+        QCOMPARE(dlg->lblQuantidade->text(), QStringLiteral("Quantidade: 64..."));
+        dlg->lsvProtocolos->topLevelItem(3)->setCheckState(0, Qt::Checked);
+        QTRY_VERIFY(!dlg->lendo());
+        QCOMPARE(dlg->lblQuantidade->text(), QStringLiteral("Quantidade: ") + QString::number(total));
+        QSet<int> vistos;
+        QDateTime anterior;
+        for (int i = 0; i < dlg->lsvProtocolos->topLevelItemCount(); ++i) {
+            const int id = TfrmIncluirProtocoloNoSprint::Registro(dlg->lsvProtocolos->topLevelItem(i))->idProtocolo;
+            QVERIFY(!vistos.contains(id));
+            vistos.insert(id);
+            const QDateTime data = amb.valor(QStringLiteral("SELECT dtProtocolo FROM proProtocolo WHERE idProtocolo = :id"),
+                                             {{QStringLiteral("id"), id}})
+                                       .toDateTime();
+            QVERIFY(!anterior.isValid() || data <= anterior);
+            anterior = data;
+        }
+        QCOMPARE(dlg->escolha().idsProtocolo.size(), 1);
+
+        // a new search while reading replaces the list; "Marcar todos" ticks every row
+        dlg->MontaProtocolos();
+        QVERIFY(dlg->lendo());
+        dlg->MontaProtocolos();
+        dlg->chbMarcarTodos->setChecked(true);
+        QVERIFY(!dlg->lendo());
+        QCOMPARE(dlg->escolha().idsProtocolo.size(), total);
+
+        // closing while reading
+        dlg->chbMarcarTodos->setChecked(false);
+        dlg->MontaProtocolos();
+        QVERIFY(dlg->lendo());
+        dlg->reject();
+        QVERIFY(!dlg->lendo());
+        delete dlg;
+        QCoreApplication::processEvents();
+        QVERIFY(amb.servicos().mensagens.isEmpty());
+    }
+
     // A date typed in part is refused with a message; the list stays as it was.
     void dataIncompleta()
     {
