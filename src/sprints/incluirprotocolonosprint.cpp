@@ -423,8 +423,9 @@ void TfrmIncluirProtocoloNoSprint::leProtocolos(int ms)
                                           r, q.valor(m_col.qt).toInt());
             item->setCheckState(0, Qt::Unchecked);
             itens << item;
-            // The clock is read every few rows.
-            if (ms >= 0 && itens.size() % 64 == 0 && relogio.elapsed() >= ms)
+            // The clock is read every few rows (a row that passes the filters
+            // may come after many that do not).
+            if (ms >= 0 && itens.size() % 8 == 0 && relogio.elapsed() >= ms)
                 break;
         }
     } catch (...) {

@@ -79,7 +79,7 @@ public:
     bool lendo() const;
     void leRestante();
     // Rows are read for about `primeiraMs` before the first rows show, then
-    // in slices of about `fatiaMs` (by default 15 and 25; tests shorten them).
+    // in slices of about `fatiaMs` (by default 10 and 25; tests shorten them).
     void defineTemposLeitura(int primeiraMs, int fatiaMs)
     {
         m_tempoPrimeira = primeiraMs;
@@ -112,5 +112,5 @@ private:
         int id, nn, dt, tit, nmSol, fil, emp, ss, nmSs, sp, nmSp, qt;
     } m_col{};
     bool m_fatiaAgendada = false;
-    int m_tempoPrimeira = 15, m_tempoFatia = 25;
+    int m_tempoPrimeira = 10, m_tempoFatia = 25;
 };

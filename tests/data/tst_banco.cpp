@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <sqlite3.h>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -364,6 +365,39 @@ private slots:
             QVERIFY2(ms >= Espera - 100 && ms < seguraMs - 200, qPrintable(QString::number(ms)));
             QCOMPARE(gravados(), 0);
         }
+    }
+
+    // A transaction holds the main file's write lock from its start and an
+    // attached file's only once it writes there: a commit that changed the
+    // main file alone then needs no super-journal (and its extra syncs). A
+    // write into both files stays one transaction.
+    void transacaoTravaSoOQueGrava()
+    {
+        TAmbienteTeste amb({.demo = false});
+        const QString pasta = amb.dm().config().pasta + u'/';
+        auto outroTrava = [](const QString &arquivo) {
+            sqlite3 *h = nullptr;
+            sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+            return rc;
+        };
+        const QString principal = pasta + amb.dm().config().database + QStringLiteral(".sqlite");
+        const QString folha = pasta + QStringLiteral("dbFolha.sqlite");
+        QVERIFY(QFileInfo::exists(folha));
+        {
+            TTransacao tr;
+            QCOMPARE(outroTrava(principal), SQLITE_BUSY);
+            QCOMPARE(outroTrava(folha), SQLITE_OK);
+            TConsulta(QStringLiteral("UPDATE vltStatusAtividade SET nmStatusAtividade = nmStatusAtividade")).executa();
+            QCOMPARE(outroTrava(folha), SQLITE_OK);
+            TConsulta(QStringLiteral("UPDATE dbFolha.folFuncionario SET idFuncionario = idFuncionario")).executa();
+            QCOMPARE(outroTrava(folha), SQLITE_BUSY);
+            tr.confirma();
+        }
+        QCOMPARE(outroTrava(principal), SQLITE_OK);
+        QCOMPARE(outroTrava(folha), SQLITE_OK);
     }
 
     // A corporate server that cannot be reached: the driver's message, no

@@ -176,15 +176,15 @@ private slots:
                                                    "WHERE idDestino = 1) AND idProtocolo NOT IN (9002, 9003)"))
                               .toInt();
         auto *dlg = new TfrmIncluirProtocoloNoSprint;
-        dlg->defineTemposLeitura(0, 0); // 64 rows at a time
+        dlg->defineTemposLeitura(0, 0); // 8 rows at a time
         dlg->show();
         QTRY_VERIFY(!dlg->lendo());
         QCOMPARE(dlg->lsvProtocolos->topLevelItemCount(), total);
 
         dlg->MontaProtocolos();
         QVERIFY(dlg->lendo());
-        QCOMPARE(dlg->lsvProtocolos->topLevelItemCount(), 64);
-        QCOMPARE(dlg->lblQuantidade->text(), QStringLiteral("Quantidade: 64..."));
+        QCOMPARE(dlg->lsvProtocolos->topLevelItemCount(), 8);
+        QCOMPARE(dlg->lblQuantidade->text(), QStringLiteral("Quantidade: 8..."));
         dlg->lsvProtocolos->topLevelItem(3)->setCheckState(0, Qt::Checked);
         QTRY_VERIFY(!dlg->lendo());
         QCOMPARE(dlg->lblQuantidade->text(), QStringLiteral("Quantidade: ") + QString::number(total));

@@ -92,6 +92,18 @@ void exec(sqlite3 *h, const QString &sql, const QString &origem)
     }
 }
 
+void comecaEscrita(sqlite3 *h)
+{
+    exec(h, QStringLiteral("BEGIN"));
+    try {
+        // A write that changes nothing takes the main file's write lock.
+        exec(h, QStringLiteral("DELETE FROM main.velArquivoAplicado WHERE 0"));
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 QList<Par> Pares(sqlite3 *h, const char *sql, const QString &valor)
 {
     sqlite3_stmt *st = nullptr;
@@ -442,7 +454,7 @@ void iniciaTransacao(const QSqlDatabase &db)
     sqlite3 *h = handle(db);
     if (!h)
         throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."));
-    exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+    comecaEscrita(h);
 }
 
 void executaScript(const QSqlDatabase &db, const QString &script)

@@ -58,12 +58,14 @@ const QList<TBancoAnexado> &BancosAnexados();
 // locked longer than `config.esperaBloqueioMs` is reported as in use.
 void abre(const QString &nomeConexao, const TConfigConexao &config, const TDMPai *dm);
 
-// Begins a transaction that takes the write lock at once (BEGIN IMMEDIATE),
+// Begins a transaction that takes the main file's write lock at once,
 // waiting up to the connection's busy time-out while another program holds
 // it; raises ErroBanco ("em uso por outro programa") after that. A deferred
 // BEGIN would let the transaction read first and then fail at its first
 // write without any wait: SQLite does not wait to turn a read lock into a
-// write lock, as that could deadlock.
+// write lock, as that could deadlock. The attached files are not locked
+// here (their first write locks them, without that wait): holding them
+// would make every commit go through a super-journal.
 void iniciaTransacao(const QSqlDatabase &db);
 
 // Runs a stored procedure: an explicit body when db/sqlite/procs has one, else

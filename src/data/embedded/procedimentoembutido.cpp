@@ -324,7 +324,7 @@ void executaProcedimento(QSqlDatabase db, TProcedimento &p)
     // waits for another program's write instead of failing at once.
     const bool propria = sqlite3_get_autocommit(h) != 0;
     if (propria)
-        exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+        comecaEscrita(h);
     const char *desfaz = propria ? "ROLLBACK" : "ROLLBACK TO velto_sp; RELEASE velto_sp";
     try {
         exec(h, QStringLiteral("SAVEPOINT velto_sp"));

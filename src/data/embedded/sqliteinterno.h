@@ -18,6 +18,14 @@ ErroBanco erroSqlite(sqlite3 *h, int codigo, const QString &texto, const QString
 // Runs `sql` (one or more statements); raises erroSqlite's error, its text
 // prefixed with `origem` when given.
 void exec(sqlite3 *h, const QString &sql, const QString &origem = {});
+// Begins a transaction holding the main file's write lock, waiting for it as
+// the busy time-out allows (raises erroSqlite's error, nothing left open).
+// Only the main file is locked: BEGIN IMMEDIATE would take every attached
+// file's write lock too, and SQLite commits a transaction that holds more
+// than one file's write lock through a super-journal (three more disk
+// syncs) even when only the main file changed. An attached file is locked
+// by the transaction's first write into it.
+void comecaEscrita(sqlite3 *h);
 // The first two columns, as text, of every row of `sql` (`valor`, when given,
 // bound as ?1); raises erroSqlite's error.
 struct Par {
