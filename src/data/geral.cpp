@@ -8,6 +8,7 @@
 #include "data/servicos.h"
 #include "versao.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -440,6 +441,95 @@ namespace {
 constexpr char kOrigemLista[] = "_veltoOrigemLista";
 constexpr char kQtdLista[] = "_veltoQtdLista";
 
+// The entries of a lookup list: texts and keys in two arrays, filled in one
+// reset (the combo box's own model builds an item and signals a row for
+// each entry: seconds for a list of every objective). Entries added, changed
+// or removed one by one afterwards work as in the combo box's own model.
+class TModeloLista final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void define(QList<QString> textos, QList<QVariant> chaves)
+    {
+        beginResetModel();
+        m_textos = std::move(textos);
+        m_chaves = std::move(chaves);
+        m_outros.clear();
+        endResetModel();
+    }
+    const QList<QString> &textos() const { return m_textos; }
+    const QList<QVariant> &chaves() const { return m_chaves; }
+
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(m_textos.size()); }
+    QVariant data(const QModelIndex &i, int papel) const override
+    {
+        if (!i.isValid() || i.row() >= m_textos.size())
+            return {};
+        switch (papel) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_textos.at(i.row());
+        case Qt::UserRole:
+            return m_chaves.at(i.row());
+        default:
+            return m_outros.value(i.row()).value(papel);
+        }
+    }
+    bool setData(const QModelIndex &i, const QVariant &valor, int papel) override
+    {
+        if (!i.isValid() || i.row() >= m_textos.size())
+            return false;
+        if (papel == Qt::DisplayRole || papel == Qt::EditRole)
+            m_textos[i.row()] = valor.toString();
+        else if (papel == Qt::UserRole)
+            m_chaves[i.row()] = valor;
+        else
+            m_outros[i.row()].insert(papel, valor);
+        emit dataChanged(i, i, {papel});
+        return true;
+    }
+    bool insertRows(int linha, int quantas, const QModelIndex &pai) override
+    {
+        if (pai.isValid() || linha < 0 || linha > m_textos.size() || quantas <= 0)
+            return false;
+        beginInsertRows(pai, linha, linha + quantas - 1);
+        m_textos.insert(linha, quantas, QString());
+        m_chaves.insert(linha, quantas, QVariant());
+        desloca(linha, quantas);
+        endInsertRows();
+        return true;
+    }
+    bool removeRows(int linha, int quantas, const QModelIndex &pai) override
+    {
+        if (pai.isValid() || linha < 0 || quantas <= 0 || linha + quantas > m_textos.size())
+            return false;
+        beginRemoveRows(pai, linha, linha + quantas - 1);
+        m_textos.remove(linha, quantas);
+        m_chaves.remove(linha, quantas);
+        for (int r = linha; r < linha + quantas; ++r)
+            m_outros.remove(r);
+        desloca(linha + quantas, -quantas);
+        endRemoveRows();
+        return true;
+    }
+
+private:
+    // The other roles' values of the rows from `linha` on move by `passo`.
+    void desloca(int linha, int passo)
+    {
+        if (m_outros.isEmpty())
+            return;
+        QHash<int, QHash<int, QVariant>> novos;
+        for (auto it = m_outros.cbegin(); it != m_outros.cend(); ++it)
+            novos.insert(it.key() >= linha ? it.key() + passo : it.key(), it.value());
+        m_outros = std::move(novos);
+    }
+
+    QList<QString> m_textos;
+    QList<QVariant> m_chaves;
+    QHash<int, QHash<int, QVariant>> m_outros; // other roles, by row (rare)
+};
+
 // What a lookup list is filled from: the statement with its values, the
 // columns, the first entry, the day (statements may compare with today) and
 // the version of the data. Empty when the connection cannot tell whether the
@@ -478,20 +568,25 @@ void TGeral::MontaCbb(const QString &textoPadrao, const QString &colunaChave, co
     if (chave < 0 || texto < 0)
         throw ErroBanco(QStringLiteral("Campo '%1' não encontrado.").arg(chave < 0 ? colunaChave : colunaTexto),
                         consulta.texto());
-    QList<QPair<QString, int>> itens;
-    if (!textoPadrao.isEmpty())
-        itens.append({textoPadrao, 0});
-    while (consulta.proximo())
-        itens.append({consulta.valor(texto).toString().trimmed(), consulta.valor(chave).toInt()});
-    // The same entries (read again from the server, say) keep the widget's
-    // items: rebuilding a list of thousands costs more than comparing it.
-    bool iguais = cbb->count() == itens.size();
-    for (int i = 0; iguais && i < itens.size(); ++i)
-        iguais = cbb->itemData(i).toInt() == itens.at(i).second && cbb->itemText(i) == itens.at(i).first;
-    if (!iguais) {
-        cbb->clear();
-        for (const auto &item : std::as_const(itens))
-            cbb->addItem(item.first, item.second);
+    QList<QString> textos;
+    QList<QVariant> chaves;
+    if (!textoPadrao.isEmpty()) {
+        textos.append(textoPadrao);
+        chaves.append(0);
+    }
+    while (consulta.proximo()) {
+        textos.append(consulta.valor(texto).toString().trimmed());
+        chaves.append(consulta.valor(chave).toInt());
+    }
+    // The same entries (read again from the server, say) are left alone:
+    // the views keep their state and nothing is built again.
+    auto *modelo = dynamic_cast<TModeloLista *>(cbb->model());
+    if (!modelo || modelo->textos() != textos || modelo->chaves() != chaves) {
+        if (!modelo) {
+            modelo = new TModeloLista(cbb);
+            cbb->setModel(modelo);
+        }
+        modelo->define(std::move(textos), std::move(chaves));
     }
     cbb->setCurrentIndex(cbb->count() > 0 ? 0 : -1);
     cbb->setProperty(kOrigemLista, origem);
@@ -514,6 +609,13 @@ QString TGeral::CbbChaveStr(const QComboBox *cbb)
 
 int TGeral::CbbIndiceDoObjeto(const QComboBox *cbb, int chave)
 {
+    if (const auto *modelo = cbb ? dynamic_cast<const TModeloLista *>(cbb->model()) : nullptr) {
+        const QList<QVariant> &chaves = modelo->chaves();
+        for (int i = 0; i < chaves.size(); ++i)
+            if (chaves.at(i).toInt() == chave)
+                return i;
+        return -1;
+    }
     for (int i = 0; cbb && i < cbb->count(); ++i)
         if (cbb->itemData(i).toInt() == chave)
             return i;

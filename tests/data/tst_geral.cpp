@@ -376,6 +376,23 @@ private slots:
         QCOMPARE(TGeral::CbbChaveStr(&cbb), QStringLiteral("7"));
         QVERIFY(!q.ativa());
 
+        // The filled list takes the combo box's own calls.
+        cbb.addItem(QStringLiteral("Região Leste"), 11);
+        cbb.insertItem(1, QStringLiteral("Sem dados"));
+        cbb.setItemData(1, QStringLiteral("dica"), Qt::ToolTipRole);
+        QCOMPARE(cbb.count(), 5);
+        QCOMPARE(cbb.findData(11), 4);
+        QCOMPARE(TGeral::CbbIndiceDoObjeto(&cbb, 7), 3);
+        QVERIFY(!cbb.itemData(1).isValid());
+        QCOMPARE(cbb.currentText(), QStringLiteral("Região Sul")); // the current entry moved with the insert
+        cbb.setItemText(4, QStringLiteral("Leste"));
+        QCOMPARE(cbb.findText(QStringLiteral("Leste")), 4);
+        cbb.removeItem(0);
+        QCOMPARE(cbb.itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("dica"));
+        QCOMPARE(cbb.itemText(0), QStringLiteral("Sem dados"));
+        cbb.clear();
+        QCOMPARE(cbb.count(), 0);
+
         // Without a default text the first row is selected; the query may stay open.
         TConsulta q2(QStringLiteral("SELECT idRegional, nmRegional FROM tbgRegional ORDER BY idRegional"));
         s.MontaCbb(QString(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"), &cbb, q2, false);
