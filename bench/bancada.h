@@ -70,8 +70,9 @@ inline double mediana(QVector<double> v)
 }
 
 // The statement through the data layer as every window runs SQL (bind, run,
-// every value of every row read and normalised), nothing else.
-inline int rodaSql(TConsulta &q)
+// every value of every row read and normalised), nothing else. Never inlined,
+// so that callgrind can count its instructions (--toggle-collect).
+[[gnu::noinline]] inline int rodaSql(TConsulta &q)
 {
     q.abre();
     const int colunas = q.registro().count();

@@ -137,7 +137,8 @@ public:
         for (const QString &nome : TDialeto::marcadores(sql))
             m_valores.append({u':' + nome, TConsulta::paraBanco(q.valores().value(nome))});
     }
-    int roda()
+    // Never inlined, for callgrind (--toggle-collect='*TBruta::roda*').
+    [[gnu::noinline]] int roda()
     {
         for (const auto &[nome, valor] : std::as_const(m_valores))
             m_q.bindValue(nome, valor);
