@@ -7,6 +7,7 @@
 //   - reading 100 and 10,000 activity rows (every value of every row);
 //   - the four detail pages of the large plan (200 objectives, 2,000
 //     activities, 100 points, 40 users) and a change of each activity filter;
+//   - the Atividades page of the export's plan (10,000 activities);
 //   - exporting a plan of 10,000 activities to a spreadsheet file (the
 //     "Objetivo e Atividades" export: query, sheet, file), with the chart
 //     printout's query; the plan is added in a transaction rolled back at
@@ -35,6 +36,7 @@
 #include "ui/gradedados.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QChartView>
 #include <QComboBox>
 #include <QTreeWidget>
@@ -108,6 +110,14 @@ public:
     {
         PGC->setCurrentWidget(tbsLista);
         pesquisa(Gerador::NomePlanoAmplo());
+        mostraDados(0);
+    }
+    // The data page of the plan named `nome`, current or not.
+    void mostraPlano(const QString &nome)
+    {
+        PGC->setCurrentWidget(tbsLista);
+        chkAtual->setChecked(false);
+        pesquisa(nome);
         mostraDados(0);
     }
     // A detail page as the user opens it (its lists read when it is shown).
@@ -452,6 +462,42 @@ int main(int argc, char **argv)
         registra(nomes.at(n - 2).constData(), p.consulta);
         registra(nomes.at(n - 1).constData(), p.bruto);
     }
+    // The Atividades page of the export's plan (10,000 activities under 100
+    // objectives), from its first page.
+    const QString nomeGrande = Sessao()
+                                   .Volte(QStringLiteral("Select nmPlanejamento From vltPlanejamento Where idPlanejamento = :id"),
+                                          QStringLiteral("nmPlanejamento"), QString(), {{QStringLiteral("id"), idPlanoGrande}})
+                                   .toString();
+    TConsulta sqlGrandeDepartamentos, sqlGrandeObjetivos, sqlGrandeAtividades;
+    CP::MontaDepartamentosFiltro(sqlGrandeDepartamentos, int(idPlanoGrande));
+    CP::MontaObjetivosFiltro(sqlGrandeObjetivos, int(idPlanoGrande), {});
+    CP::MontaAtividades(sqlGrandeAtividades, int(idPlanoGrande), {}, 0);
+    TBruta brutaGrandeDepartamentos(sqlGrandeDepartamentos), brutaGrandeObjetivos(sqlGrandeObjetivos),
+        brutaGrandeAtividades(sqlGrandeAtividades);
+    auto registraGrande = [&janela, nomeGrande](const char *nome, std::function<void()> passo) {
+        benchmark::RegisterBenchmark(nome, [&janela, nomeGrande, passo](benchmark::State &st) {
+            janela.mostraPlano(nomeGrande);
+            for (auto _ : st)
+                passo();
+        })->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+    };
+    registraGrande("grande_janela", [&janela] { janela.mostraPagina(janela.tbsAtividades); });
+    registraGrande("grande_pintura", [&janela] {
+        janela.mostraPagina(janela.tbsAtividades);
+        janela.tbsAtividades->repaint();
+        janela.lsvAtividade->viewport()->repaint();
+    });
+    registra("grande_consulta", [&] {
+        rodaSql(sqlGrandeDepartamentos);
+        rodaSql(sqlGrandeObjetivos);
+        rodaSql(sqlGrandeAtividades);
+    });
+    registra("grande_bruto", [&] {
+        brutaGrandeDepartamentos.roda();
+        brutaGrandeObjetivos.roda();
+        brutaGrandeAtividades.roda();
+    });
+
     // Filter changes on the activities page: the department (objective
     // filter and activities read again), then one objective.
     auto paginaAtividades = [&janela] { janela.mostraPagina(janela.tbsAtividades); };
@@ -550,6 +596,7 @@ int main(int argc, char **argv)
         {"Página Objetivos (200)", "objetivos", true},
         {"Página Atividades (2.000)", "atividades", true},
         {"Página Usuários (40)", "usuarios", true},
+        {"Página Atividades (10.000)", "grande", true},
         {"Troca do departamento (2x)", "filtrodepartamento", true},
         {"Troca do objetivo (2x)", "filtroobjetivo", true},
     };

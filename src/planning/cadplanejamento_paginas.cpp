@@ -18,6 +18,7 @@
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
 #include "ui/icones.h"
+#include "ui/itemlinha.h"
 #include "ui/pecasformulario.h"
 #include "ui/simples.h"
 
@@ -604,12 +605,11 @@ void TfrmCadPlanejamento::CarregaAtividades()
         const QString codigo = texto(q.valorBruto(1));
         const QVariant progresso = q.valorBruto(3);
         const QString status = texto(q.valorBruto(5));
-        auto *item = new QTreeWidgetItem(
-            {codigo, texto(q.valorBruto(2)), texto(q.valorBruto(4)),
-             progresso.isNull() ? QString() : QString::number(progresso.toInt()) + u'%', status});
-        item->setData(0, PapelChave, q.valorBruto(0).toInt());
+        auto *item = new TItemLinha({codigo, texto(q.valorBruto(2)), texto(q.valorBruto(4)),
+                                     progresso.isNull() ? QString() : QString::number(progresso.toInt()) + u'%', status},
+                                    PapelChave, q.valorBruto(0).toInt());
         if (status.compare(concluida, Qt::CaseInsensitive) == 0 || status.toUpper() == concluida)
-            pinta(item, 5, kAzul);
+            item->defineCor(kAzul);
         linhas.append({OrdemAtividade(texto(q.valorBruto(6)), codigo), item});
     }
     std::stable_sort(linhas.begin(), linhas.end(), [](const Linha &a, const Linha &b) { return a.ordem < b.ordem; });

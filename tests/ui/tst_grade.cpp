@@ -5,6 +5,7 @@
 #include "data/linhascompactas.h"
 #include "ui/cadsp.h"
 #include "ui/gradedados.h"
+#include "ui/itemlinha.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -55,6 +57,35 @@ protected:
 class TstGrade : public QObject {
     Q_OBJECT
 private slots:
+    // A list row answered from its own texts, key and colour behaves as the
+    // stock item: in the view, after setText, with a cell's own colour, sorted.
+    void itemLinha()
+    {
+        QTreeWidget lista;
+        lista.setColumnCount(3);
+        auto *a = new TItemLinha({QStringLiteral("2"), QStringLiteral("Beta"), QStringLiteral("50%")}, Qt::UserRole, 20);
+        auto *b = new TItemLinha({QStringLiteral("1"), QStringLiteral("Alfa")}, Qt::UserRole, 10);
+        b->defineCor(Qt::blue);
+        lista.addTopLevelItems({a, b});
+        QCOMPARE(lista.model()->index(0, 1).data().toString(), QStringLiteral("Beta"));
+        QCOMPARE(a->data(0, Qt::UserRole).toInt(), 20);
+        QVERIFY(!a->data(1, Qt::UserRole).isValid());
+        QCOMPARE(b->text(2), QString());
+        QCOMPARE(b->foreground(2).color(), QColor(Qt::blue));
+        QVERIFY(!a->data(0, Qt::ForegroundRole).isValid());
+        b->setForeground(1, Qt::red); // a cell's own colour wins
+        QCOMPARE(b->foreground(1).color(), QColor(Qt::red));
+        QCOMPARE(b->foreground(0).color(), QColor(Qt::blue));
+        a->setText(1, QStringLiteral("Gama"));
+        QCOMPARE(lista.model()->index(0, 1).data().toString(), QStringLiteral("Gama"));
+        b->setText(2, QStringLiteral("10%")); // past its texts: kept by the item
+        QCOMPARE(b->text(2), QStringLiteral("10%"));
+        b->setData(0, Qt::UserRole, 11);
+        QCOMPARE(b->data(0, Qt::UserRole).toInt(), 11);
+        lista.sortItems(0, Qt::AscendingOrder);
+        QCOMPARE(lista.topLevelItem(0), b);
+    }
+
     void formatos_data()
     {
         QTest::addColumn<int>("formato");
