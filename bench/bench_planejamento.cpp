@@ -134,6 +134,18 @@ public:
     }
 };
 
+// The rows of a statement, for the set-up's messages (rodaSql is left to the
+// steps, so that callgrind counts only theirs).
+int linhas(TConsulta &q)
+{
+    q.abre();
+    int n = 0;
+    while (q.proximo())
+        ++n;
+    q.fecha();
+    return n;
+}
+
 // The same statement straight through the driver: translated and prepared
 // once, then bound and run (values as the driver gives them).
 class TBruta {
@@ -320,7 +332,7 @@ int main(int argc, char **argv)
     TConsulta sqlExportacao, sqlImpressao;
     ConsultasImpressao::MontaObjetivos(sqlExportacao, int(idPlanoGrande), true);
     ConsultasImpressao::MontaGrafico(sqlImpressao, int(idPlanoGrande), 0);
-    std::printf("Exportação: plano %lld com %d linhas\n", idPlanoGrande, rodaSql(sqlExportacao));
+    std::printf("Exportação: plano %lld com %d linhas\n", idPlanoGrande, linhas(sqlExportacao));
 
     TBruta brutaLista(sqlLista), brutaPesquisa(sqlPesquisa), brutaRegionais(sqlRegionais),
         brutaEmpresas(sqlEmpresas), brutaGestores(sqlGestores), brutaGrafico(sqlGrafico), bruta100(leitura100),
@@ -347,8 +359,8 @@ int main(int argc, char **argv)
     CP::MontaAtividades(sqlAtividadesDepartamento, idAmplo, filtro, 0);
     const int objetivoFiltro = janela.cbbObjDepartamentalFiltro->itemData(1).toInt();
     CP::MontaAtividades(sqlAtividadesObjetivo, idAmplo, {}, objetivoFiltro);
-    std::printf("Plano amplo: %d pontos, %d objetivos, %d atividades, %d usuários\n", rodaSql(sqlPontos),
-                rodaSql(sqlObjetivos), rodaSql(sqlAtividades), rodaSql(sqlUsuarios));
+    std::printf("Plano amplo: %d pontos, %d objetivos, %d atividades, %d usuários\n", linhas(sqlPontos),
+                linhas(sqlObjetivos), linhas(sqlAtividades), linhas(sqlUsuarios));
     janela.PGC->setCurrentWidget(janela.tbsLista);
     janela.abreLista();
     TBruta brutaPontos(sqlPontos), brutaObjetivos(sqlObjetivos), brutaDepartamentos(sqlDepartamentos),
