@@ -24,8 +24,9 @@
 TModeloGrade::~TModeloGrade()
 {
     encerraLeitura();
+    const qsizetype antes = m_linhas.bytes();
     m_linhas.limpa(0);
-    liberaMemoria();
+    liberaMemoria(antes);
 }
 
 void TModeloGrade::carrega(TConsulta &consulta)
@@ -39,8 +40,9 @@ void TModeloGrade::carrega(TConsulta &consulta)
         campos << rec.fieldName(i);
     beginResetModel();
     m_campos = campos;
+    const qsizetype antes = m_linhas.bytes();
     m_linhas.limpa(n);
-    liberaMemoria();
+    liberaMemoria(antes);
     for (LinhaLida &l : m_lidas)
         l = {};
     m_qtdLinhas = 0;
@@ -182,11 +184,16 @@ void TModeloGrade::encerraLeitura()
 }
 
 // The blocks of a large result go back to the system when it is replaced
-// or the list closes (the allocator would otherwise keep the pages).
-void TModeloGrade::liberaMemoria()
+// or the list closes (the allocator would otherwise keep the pages). Only a
+// large one: the trim walks the whole heap, tens of milliseconds in a long
+// session, which a list of a few hundred rows must not pay each time.
+void TModeloGrade::liberaMemoria(qsizetype bytesLiberados)
 {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    if (bytesLiberados >= BytesParaDevolver)
+        malloc_trim(0);
+#else
+    Q_UNUSED(bytesLiberados)
 #endif
 }
 
@@ -195,13 +202,14 @@ void TModeloGrade::limpa()
     encerraLeitura();
     beginResetModel();
     m_campos.clear();
+    const qsizetype antes = m_linhas.bytes();
     m_linhas.limpa(0);
     for (LinhaLida &l : m_lidas)
         l = {};
     m_qtdLinhas = 0;
     m_colunas.clear();
     endResetModel();
-    liberaMemoria();
+    liberaMemoria(antes);
 }
 
 const QVector<QVariant> &TModeloGrade::linhaLida(int linha) const

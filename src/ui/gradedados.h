@@ -57,7 +57,7 @@ public:
     // Bytes held for the rows.
     qsizetype bytes() const { return m_linhas.bytes(); }
 
-    static constexpr int TempoPrimeiraLeituraMs = 40;
+    static constexpr int TempoPrimeiraLeituraMs = 20;
     // Longest a slice of the reading keeps the event loop waiting.
     static constexpr int TempoFatiaMs = 25;
     // Column changes between iniciaLote() and terminaLote() reach the views
@@ -100,7 +100,10 @@ private:
     void publica();
     void fatia();
     void encerraLeitura();
-    void liberaMemoria();
+    // Gives the freed blocks back to the system when `bytesLiberados` (what
+    // the rows dropped held) reaches BytesParaDevolver.
+    void liberaMemoria(qsizetype bytesLiberados);
+    static constexpr qsizetype BytesParaDevolver = 8 * 1024 * 1024;
 
     QStringList m_campos;
     int m_qtdLinhas = 0; // rows the views know of
