@@ -358,10 +358,12 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
     if (!lendo())
         return;
     // The connection may be needed (on the server) before the rest is read.
+    // A failure there is told here and keeps the rows read: it is no failure
+    // of the statement that needed the connection.
     if (DM())
         DM()->registraLeitura(this, [this](bool ateOFim) {
             if (ateOFim)
-                leProtocolos(-1);
+                protegido([this] { leProtocolos(-1); });
             else
                 encerraLeitura();
         });
