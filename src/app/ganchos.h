@@ -55,6 +55,9 @@ struct TGanchos {
     // Protocol windows and company procedures from the menu and toolbar.
     std::function<void()> protocolosConcluidos;
     std::function<void()> procedimentosEmpresa;
+    // After each login: the guide of what a new installation still lacks
+    // (shown to its administrators only, while something is missing).
+    std::function<void()> primeirosPassos;
 };
 
 TGanchos &Ganchos();

@@ -1,5 +1,6 @@
 #include "app/principal.h"
 
+#include "data/administracao.h"
 #include "ui/fabrica.h"
 
 #include <QAction>
@@ -39,7 +40,8 @@ void TfrmPrincipal::montaCadastros()
                  QStringLiteral("Cadastro de Indicadores"), QStringLiteral("indicadores")),
             &QAction::triggered, this, &TfrmPrincipal::Indicadores1Click);
 
-    // Registers kept out of sight: reachable from their plans and analyses.
+    // Registers otherwise reachable only from their plans and analyses: shown
+    // where the installation says so (AtualizaMenus).
     mnuCRUDs = mnuCadastro->addMenu(QStringLiteral("CRUDs"));
     mnuCRUDs->setObjectName(QStringLiteral("CRUDs1"));
     mnuCRUDs->menuAction()->setVisible(false);
@@ -52,6 +54,8 @@ void TfrmPrincipal::montaCadastros()
     connect(item(mnuCRUDs, QStringLiteral("SWOT1"), QStringLiteral("SWOT"), 114000002,
                  QStringLiteral("Cadastro de SWOT")),
             &QAction::triggered, this, &TfrmPrincipal::SWOT1Click);
+
+    montaAdministracao();
 
     mnuOvrin = new QMenu(QStringLiteral("Ovrin"), this);
     mnuOvrin->setObjectName(QStringLiteral("Ovrin1"));
@@ -69,6 +73,53 @@ void TfrmPrincipal::montaCadastros()
     if (QWidget *w = TLB->widgetForAction(sprint))
         w->setAccessibleName(QStringLiteral("Cadastro de Sprint"));
     connect(sprint, &QAction::triggered, this, &TfrmPrincipal::btnSprintClick);
+}
+
+void TfrmPrincipal::montaAdministracao()
+{
+    mnuAdministracao = new QMenu(QStringLiteral("Administração"), this);
+    mnuAdministracao->setObjectName(QStringLiteral("Administracao1"));
+    menuBar()->insertMenu(mnuFerramentas->menuAction(), mnuAdministracao);
+    mnuAdministracao->menuAction()->setVisible(false);
+    const int cd = Administracao::cdAdministracao;
+    struct Entrada {
+        const char *nome, *texto, *dica, *janela;
+    };
+    const Entrada entradas[] = {
+        {"Usuarios1", "Usuários", "Cadastro de Usuários", "TfrmCadUsuario"},
+        {"GruposPermissoes1", "Grupos e Permissões", "Cadastro de Grupos e suas Permissões", "TfrmCadGrupo"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"EmpresasFiliais1", "Empresas e Filiais", "Cadastro de Empresas e suas Filiais", "TfrmCadEmpresa"},
+        {"Regionais1", "Regionais", "Cadastro de Regionais", "TfrmCadRegional"},
+        {"Departamentos1", "Departamentos", "Cadastro de Departamentos", "TfrmCadDepartamento"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"DestinosAssuntos1", "Destinos e Assuntos de Protocolo", "Cadastro de Destinos e Assuntos de Protocolo",
+         "TfrmCadDestino"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"Parametros1", "Parâmetros", "Parâmetros do Sistema", "TfrmCadParametro"},
+        {"Auditoria1", "Auditoria", "Alterações feitas na Administração", "TfrmAuditoriaAdministracao"},
+    };
+    for (const Entrada &e : entradas) {
+        if (!e.nome) {
+            mnuAdministracao->addSeparator();
+            continue;
+        }
+        const QString janela = QString::fromLatin1(e.janela);
+        connect(item(mnuAdministracao, QString::fromLatin1(e.nome), QString::fromUtf8(e.texto), cd,
+                     QString::fromUtf8(e.dica)),
+                &QAction::triggered, this, [janela] { RegistroJanelas::abreOuAvisa(janela); });
+    }
+}
+
+void TfrmPrincipal::AtualizaMenus()
+{
+    TGeral &s = Sessao();
+    const bool logado = s.Logado && s.idUsuario > 0;
+    mnuCRUDs->menuAction()->setVisible(logado && Administracao::MostraCRUDs());
+    // Only where the installation keeps its own reference data, and only to
+    // the holders of its code.
+    mnuAdministracao->menuAction()->setVisible(logado && Administracao::Propria()
+                                               && s.Permitido(Administracao::cdAdministracao));
 }
 
 void TfrmPrincipal::FormResize()

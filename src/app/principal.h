@@ -3,8 +3,8 @@
 
 #include <QCoreApplication>
 
-// The product's main window: the frame plus the "Cadastro" and "Ovrin"
-// menus and the register buttons. Its registers belong to other subsystems
+// The product's main window: the frame plus the "Cadastro", "Administração"
+// and "Ovrin" menus and the register buttons. Its registers belong to other subsystems
 // and are opened by name through RegistroJanelas (nothing happens while a
 // name has no opener registered).
 //
@@ -15,7 +15,7 @@ class TfrmPrincipal : public TfrmPrincipalPai {
 public:
     explicit TfrmPrincipal(const QStringList &argumentos = QCoreApplication::arguments(), QWidget *parent = nullptr);
 
-    QMenu *mnuCadastro = nullptr, *mnuCRUDs = nullptr, *mnuOvrin = nullptr;
+    QMenu *mnuCadastro = nullptr, *mnuCRUDs = nullptr, *mnuOvrin = nullptr, *mnuAdministracao = nullptr;
 
 public slots:
     void Planejamento1Click();
@@ -33,7 +33,9 @@ public slots:
 
 protected:
     void FormResize() override;
+    void AtualizaMenus() override;
 
 private:
     void montaCadastros();
+    void montaAdministracao();
 };

@@ -388,6 +388,7 @@ void TfrmPrincipalPai::FormCreate()
     lbldsPrograma->setText(s.dsSistema);
     // Until somebody logs in, no restricted operation is offered.
     DesabilitaOperacoes(this);
+    AtualizaMenus();
     ajustaRotulos();
 
     if (!erroLinhaComando.isEmpty()) {
@@ -488,6 +489,7 @@ void TfrmPrincipalPai::aposLogin()
             Ganchos().mensagens();
         s.SelecionaOperacoes();
         DesabilitaOperacoes(this);
+        AtualizaMenus();
         // The program's clock follows the server's (the machine's is left alone).
         s.relogio().sincroniza(s.DataServidor());
     }
@@ -507,6 +509,8 @@ void TfrmPrincipalPai::aposLogin()
     ajustaRotulos();
 
     tmrRelogioTimer();
+    if (s.Logado && Ganchos().primeirosPassos)
+        Ganchos().primeirosPassos();
     if (!PrimeiraExecucao) {
         // A re-login: the first-run checks run again for the new session.
         PrimeiraExecucao = true;

@@ -91,6 +91,9 @@ protected:
     // True when the key was taken (F2 without Shift, Alt or Ctrl).
     bool FormKeyDown(QKeyEvent *tecla);
     virtual void FormResize();
+    // After every login (and before the first): menus whose presence depends
+    // on the installation or the user, beyond the enabling by operation code.
+    virtual void AtualizaMenus() {}
 
     // Adds a menu item carrying its operation code (DefineOperacao).
     QAction *item(QMenu *menu, const QString &nome, const QString &texto, int tag, const QString &dica,

@@ -7,6 +7,7 @@
 #include "activities/cadatividade.h"
 #include "activities/editaatividade.h"
 #include "activities/statusatividade.h"
+#include "admin/registro_admin.h"
 #include "app/alterasenha.h"
 #include "app/boasvindas.h"
 #include "app/expediente.h"
@@ -50,6 +51,7 @@ void RegistraModulos()
     Ganchos().relogio = [] { Expediente::Relogio(); };
     Ganchos().procedimentosEmpresa = [] { TfrmVisualizaProcedimentosEmpresa::Mostra(); };
     RegistraLembretes();
+    RegistraAdministracao();
     RegistroJanelas::registra(QStringLiteral("TfrmCadIndicador"), [] { CriaForm<TfrmCadIndicador>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadComandoIndicador"), [] { CriaForm<TfrmCadComandoIndicador>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadSWOT"), [] { CriaForm<TfrmCadSWOT>(false); });

@@ -30,6 +30,8 @@ const QHash<QString, QString> &Cadastros()
             {"segUsuarioBloqueioAvisos", "avisos de bloqueio dos usuários"},
             {"segConexao", "conexões"},
             {"velSenhaInicial", "senhas iniciais"},
+            {"velAuditoriaAdministracao", "auditoria da administração"},
+            {"velParametroDescricao", "descrições dos parâmetros"},
             {"tbgMensagem", "mensagens"},
             {"tbgDestinatarioMensagem", "destinatários das mensagens"},
             {"tbgMensagemLida", "mensagens lidas"},

@@ -1,0 +1,3 @@
+#include "admin/auditoria.h"
+
+void RegistraAuditoria() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The audit trail of administration (window "TfrmAuditoriaAdministracao").
+void RegistraAuditoria();

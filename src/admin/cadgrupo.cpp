@@ -1,0 +1,3 @@
+#include "admin/cadgrupo.h"
+
+void RegistraCadastroGrupos() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Groups and their operation codes (window "TfrmCadGrupo").
+void RegistraCadastroGrupos();

@@ -1,0 +1,3 @@
+#include "admin/cadorganizacao.h"
+
+void RegistraCadastrosOrganizacao() {}

@@ -1,0 +1,3 @@
+#include "admin/cadparametro.h"
+
+void RegistraCadastroParametros() {}

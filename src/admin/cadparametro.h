@@ -1,0 +1,4 @@
+#pragma once
+
+// The parameters the program reads (window "TfrmCadParametro").
+void RegistraCadastroParametros();

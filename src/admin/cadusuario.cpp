@@ -1,0 +1,3 @@
+#include "admin/cadusuario.h"
+
+void RegistraCadastroUsuarios() {}
