@@ -13,10 +13,10 @@ namespace Administracao {
 
 namespace {
 
+// The connection the installation configures (Config.ini's section, else
+// Instalacao.ini's default driver).
 bool embutido()
 {
-    if (TDMPai *dm = DM(); dm && dm->conectado())
-        return dm->dialeto().embutido();
     return Sessao().ConfigConexao().motor == TDialeto::Motor::Embutido;
 }
 

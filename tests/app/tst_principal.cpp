@@ -4,6 +4,7 @@
 #include "ui/permissoes.h"
 
 #include "app/aplicacao.h"
+#include "data/arquivoini.h"
 #include "ui/fabrica.h"
 
 #include <QDialog>
@@ -80,7 +81,48 @@ private slots:
         QCOMPARE(titulos, (QStringList{QStringLiteral("&Programa"), QStringLiteral("Cadastro"),
                                        QStringLiteral("&Ferramentas"), QStringLiteral("Ovrin"),
                                        QStringLiteral("&Janela"), QStringLiteral("Aj&uda")}));
-        QVERIFY(!w.mnuCRUDs->menuAction()->isVisible());
+    }
+
+    // The "CRUDs" sub-menu and the "Administração" menu follow the
+    // installation's settings (unset: on for the embedded database), and
+    // "Administração" also needs its operation code.
+    void menusDaInstalacao_data()
+    {
+        // Instalacao.ini values as "Secao/Chave=Valor".
+        QTest::addColumn<QStringList>("instalacao");
+        QTest::addColumn<bool>("codigo");
+        QTest::addColumn<bool>("cruds");
+        QTest::addColumn<bool>("administracao");
+        const QString driver = QStringLiteral("BancoCorporativo/Driver=SQLServer");
+        const QString adm = QStringLiteral("Instalacao/AdministracaoPropria="), cruds = QStringLiteral("Instalacao/MenuCRUDs=");
+        QTest::newRow("padrão, sem o código") << QStringList() << false << true << false;
+        QTest::newRow("padrão, com o código") << QStringList() << true << true << true;
+        QTest::newRow("desligados") << QStringList{adm + "0", cruds + "0"} << true << false << false;
+        QTest::newRow("servidor do grupo") << QStringList{driver} << true << false << false;
+        QTest::newRow("servidor, ligados") << QStringList{driver, adm + "1", cruds + "sim"} << true << true << true;
+    }
+
+    void menusDaInstalacao()
+    {
+        QFETCH(QStringList, instalacao);
+        QFETCH(bool, codigo);
+        QFETCH(bool, cruds);
+        QFETCH(bool, administracao);
+        TCenarioPrincipal c;
+        if (codigo)
+            c.amb.sql(QStringLiteral("INSERT INTO SegOperacaoGrupo (idGrupo, idOperacao) VALUES (1, 44);"));
+        TArquivoIni ini = c.amb.sessao().Instalacao();
+        for (const QString &v : std::as_const(instalacao)) {
+            const qsizetype barra = v.indexOf(u'/'), igual = v.indexOf(u'=');
+            ini.defineValor(v.left(barra), v.mid(barra + 1, igual - barra - 1), v.mid(igual + 1));
+        }
+        ini.grava();
+        TfrmPrincipal w(SemArgumentos());
+        QCOMPARE(w.mnuCRUDs->menuAction()->isVisible(), cruds);
+        QCOMPARE(w.mnuAdministracao->menuAction()->isVisible(), administracao);
+        if (administracao)
+            for (QAction *a : w.mnuAdministracao->actions())
+                QVERIFY2(a->isSeparator() || (a->isEnabled() && OperacaoDe(a) == 114000012), qPrintable(a->text()));
     }
 
     void itensDoMenu_data()

@@ -137,7 +137,7 @@ QString DriverOdbc(const QString &arquivo)
 QStringList CodigosDoPrograma()
 {
     QStringList l;
-    for (int i = 114000001; i <= 114000011; ++i)
+    for (int i = 114000001; i <= 114000012; ++i)
         l << QString::number(i);
     for (int i = 103027001; i <= 103027024; ++i)
         l << QString::number(i);
