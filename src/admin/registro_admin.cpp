@@ -5,6 +5,9 @@
 #include "admin/cadorganizacao.h"
 #include "admin/cadparametro.h"
 #include "admin/cadusuario.h"
+#include "admin/primeirospassos.h"
+#include "data/geral.h"
+#include "ui/fabrica.h"
 
 void RegistraAdministracao()
 {
@@ -13,4 +16,10 @@ void RegistraAdministracao()
     RegistraCadastrosOrganizacao();
     RegistraCadastroParametros();
     RegistraAuditoria();
+    RegistroJanelas::registra(QStringLiteral("TfrmPrimeirosPassos"), [] {
+        if (TfrmPrimeirosPassos::Faltas().isEmpty())
+            Sessao().MSG_OK(QStringLiteral("Tudo o que o programa precisa para começar já está cadastrado."));
+        else
+            TfrmPrimeirosPassos::Mostra();
+    });
 }

@@ -89,15 +89,18 @@ void TfrmPrincipal::montaAdministracao()
         {"Usuarios1", "Usuários", "Cadastro de Usuários", "TfrmCadUsuario"},
         {"GruposPermissoes1", "Grupos e Permissões", "Cadastro de Grupos e suas Permissões", "TfrmCadGrupo"},
         {nullptr, nullptr, nullptr, nullptr},
-        {"EmpresasFiliais1", "Empresas e Filiais", "Cadastro de Empresas e suas Filiais", "TfrmCadEmpresa"},
+        {"Empresas1", "Empresas", "Cadastro de Empresas", "TfrmCadEmpresa"},
+        {"Filiais1", "Filiais", "Cadastro de Filiais", "TfrmCadFilial"},
         {"Regionais1", "Regionais", "Cadastro de Regionais", "TfrmCadRegional"},
         {"Departamentos1", "Departamentos", "Cadastro de Departamentos", "TfrmCadDepartamento"},
         {nullptr, nullptr, nullptr, nullptr},
-        {"DestinosAssuntos1", "Destinos e Assuntos de Protocolo", "Cadastro de Destinos e Assuntos de Protocolo",
-         "TfrmCadDestino"},
+        {"DestinosProtocolo1", "Destinos de Protocolo", "Cadastro de Destinos de Protocolo", "TfrmCadDestino"},
+        {"AssuntosProtocolo1", "Assuntos de Protocolo", "Cadastro de Assuntos de Protocolo", "TfrmCadAssunto"},
         {nullptr, nullptr, nullptr, nullptr},
         {"Parametros1", "Parâmetros", "Parâmetros do Sistema", "TfrmCadParametro"},
         {"Auditoria1", "Auditoria", "Alterações feitas na Administração", "TfrmAuditoriaAdministracao"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"PrimeirosPassos1", "Primeiros passos", "O que ainda falta cadastrar para começar", "TfrmPrimeirosPassos"},
     };
     for (const Entrada &e : entradas) {
         if (!e.nome) {

@@ -7,6 +7,7 @@
 #include "activities/cadatividade.h"
 #include "activities/editaatividade.h"
 #include "activities/statusatividade.h"
+#include "admin/primeirospassos.h"
 #include "admin/registro_admin.h"
 #include "app/alterasenha.h"
 #include "app/boasvindas.h"
@@ -52,6 +53,7 @@ void RegistraModulos()
     Ganchos().procedimentosEmpresa = [] { TfrmVisualizaProcedimentosEmpresa::Mostra(); };
     RegistraLembretes();
     RegistraAdministracao();
+    Ganchos().primeirosPassos = [] { TfrmPrimeirosPassos::Mostra(); };
     RegistroJanelas::registra(QStringLiteral("TfrmCadIndicador"), [] { CriaForm<TfrmCadIndicador>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadComandoIndicador"), [] { CriaForm<TfrmCadComandoIndicador>(false); });
     RegistroJanelas::registra(QStringLiteral("TfrmCadSWOT"), [] { CriaForm<TfrmCadSWOT>(false); });
