@@ -16,10 +16,13 @@ void RegistraAdministracao()
     RegistraCadastrosOrganizacao();
     RegistraCadastroParametros();
     RegistraAuditoria();
-    RegistroJanelas::registra(QStringLiteral("TfrmPrimeirosPassos"), [] {
-        if (TfrmPrimeirosPassos::Faltas().isEmpty())
+    // From the menu: the guide, or word that nothing is missing.
+    RegistroJanelas::registraDialogo(QStringLiteral("TfrmPrimeirosPassos"), [](QWidget *, const QVariantMap &, QVariantMap &) {
+        if (TfrmPrimeirosPassos::Faltas().isEmpty()) {
             Sessao().MSG_OK(QStringLiteral("Tudo o que o programa precisa para começar já está cadastrado."));
-        else
-            TfrmPrimeirosPassos::Mostra();
+            return 2;
+        }
+        TfrmPrimeirosPassos::Mostra();
+        return 1;
     });
 }

@@ -108,9 +108,13 @@ void TfrmPrincipal::montaAdministracao()
             continue;
         }
         const QString janela = QString::fromLatin1(e.janela);
-        connect(item(mnuAdministracao, QString::fromLatin1(e.nome), QString::fromUtf8(e.texto), cd,
-                     QString::fromUtf8(e.dica)),
-                &QAction::triggered, this, [janela] { RegistroJanelas::abreOuAvisa(janela); });
+        QAction *a = item(mnuAdministracao, QString::fromLatin1(e.nome), QString::fromUtf8(e.texto), cd,
+                          QString::fromUtf8(e.dica));
+        // The guide is a dialog over the frame, not a register.
+        if (janela == QStringLiteral("TfrmPrimeirosPassos"))
+            connect(a, &QAction::triggered, this, [this, janela] { RegistroJanelas::abreDialogo(janela, this, {}); });
+        else
+            connect(a, &QAction::triggered, this, [janela] { RegistroJanelas::abreOuAvisa(janela); });
     }
 }
 
