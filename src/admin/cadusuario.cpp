@@ -690,8 +690,7 @@ void TfrmCadUsuario::tbtRedefinirSenhaClick()
     AbreQRY(true);
     MostraQtd();
     MostraColunas();
-    if (PGC->currentWidget() == tbsDados)
-        SetFields();
+    SetFields();
     Sessao().MSG_OK(QStringLiteral("A senha do usuário '%1' foi redefinida.\n\nSenha provisória: %2\n\nInforme-a ao "
                                    "usuário. No próximo acesso o programa pedirá que ele a troque.")
                         .arg(login, senha));
