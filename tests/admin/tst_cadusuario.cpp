@@ -1,4 +1,5 @@
 #include "ambiente.h"
+#include "outrousuario.h"
 
 #include "admin/cadusuario.h"
 #include "data/administracao.h"
@@ -321,6 +322,37 @@ private slots:
         QCOMPARE(amb.valor(QStringLiteral("SELECT nmLogin FROM segUsuario WHERE idPessoa = 3")).toString(),
                  QStringLiteral("Paulo"));
         QCOMPARE(auditoria(amb, 3), QStringList{QStringLiteral("Login: paulo -> Paulo")});
+    }
+
+    // Another administrator changed the user after this window opened him:
+    // nothing is written, the trail included; reloading shows his change.
+    void outroAdministradorAlterouAntes()
+    {
+        TAmbienteTeste amb;
+        amb.logaComo(QStringLiteral("admin"));
+        auto *f = abre();
+        mostra(f, QStringLiteral("maria"));
+        f->tbtAltera->trigger();
+        f->edtNmPessoa->setText(QStringLiteral("Maria Clara"));
+        {
+            TOutroUsuario outro(amb);
+            QCOMPARE(outro.executa(QStringLiteral("UPDATE segUsuario SET idDepartamento = 3 WHERE idPessoa = 2")), 1);
+        }
+        amb.servicos().respostas.enqueue(IServicos::mrNo);
+        f->tbtGrava->trigger();
+        const QString aviso = QStringLiteral("Este registro foi alterado por outro usuário depois que você o abriu. Nada "
+                                             "foi gravado.\n\nDeseja recarregá-lo? As suas alterações serão descartadas.");
+        QCOMPARE(amb.servicos().textos(), QStringList{aviso});
+        QCOMPARE(f->Op, TOperacao::u);
+        QCOMPARE(amb.valor(QStringLiteral("SELECT nmPessoa FROM tbgPessoa WHERE idPessoa = 2")).toString(),
+                 QStringLiteral("Maria Clara Oliveira"));
+        QCOMPARE(contaAuditoria(amb), 0);
+        amb.servicos().limpa();
+        f->tbtGrava->trigger(); // Yes: the stored record again
+        QCOMPARE(f->Op, TOperacao::b);
+        QCOMPARE(f->CmbDepartamento->currentText(), QStringLiteral("Financeiro"));
+        QCOMPARE(f->edtNmPessoa->text(), QStringLiteral("Maria Clara Oliveira"));
+        QCOMPARE(contaAuditoria(amb), 0);
     }
 
     void excluiSemRegistros()
