@@ -272,18 +272,17 @@ void TfrmCadGrupo::GravaComplementos()
 // it), so a delete never takes the administration right from anybody.
 void TfrmCadGrupo::tbtExcluiClick()
 {
-    const int idGrupo = QryVazia() ? 0 : Campo(QStringLiteral("idGrupo")).toInt();
-    const QString nome = QryVazia() ? QString() : Campo(QStringLiteral("nmGrupo")).toString().trimmed();
+    m_excluindo = {QryVazia() ? 0 : Campo(QStringLiteral("idGrupo")).toInt(),
+                   QryVazia() ? QString() : Campo(QStringLiteral("nmGrupo")).toString().trimmed()};
     TCadPorChave::tbtExcluiClick();
-    if (idGrupo <= 0)
-        return;
-    const bool existe = Sessao()
-                            .Volte(QStringLiteral("SELECT COUNT(*) AS qt FROM SegGrupo WHERE idGrupo = :idGrupo"),
-                                   QStringLiteral("qt"), 0, {{QStringLiteral("idGrupo"), idGrupo}})
-                            .toInt()
-        > 0;
-    if (!existe)
-        Administracao::Audita(kCadastro, idGrupo, nome, {{QStringLiteral("Grupo"), nome, QStringLiteral("(excluído)")}});
+    m_excluindo = {};
+}
+
+void TfrmCadGrupo::ExcluiComplementos()
+{
+    // In the delete's transaction: the trail's row goes or stays with it.
+    Administracao::Audita(kCadastro, m_excluindo.first, m_excluindo.second,
+                          {{QStringLiteral("Grupo"), m_excluindo.second, QStringLiteral("(excluído)")}});
 }
 
 // ---------------------------------------------------------------------------

@@ -61,6 +61,7 @@ public slots:
     void tbtExcluiClick() override;
 
 protected:
+    void ExcluiComplementos() override;
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
@@ -73,6 +74,7 @@ protected:
     void HabilitaDados(bool sim) override;
 
 private:
+    QPair<int, QString> m_excluindo; // the group a delete in progress removes (key, name)
     // What the group held at the start of the save's transaction.
     struct Anterior {
         QString nome;

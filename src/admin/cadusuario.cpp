@@ -617,13 +617,17 @@ void TfrmCadUsuario::tbtExcluiClick()
     case Exclusao::Livre:
         break;
     }
+    m_excluindo = {id, login, nome};
     TCadPorChave::tbtExcluiClick();
-    if (usuarioExiste(id))
-        return;
-    // The framework's delete has no step inside its transaction for this;
-    // the trail gets its row right after.
-    Administracao::Audita(kCadastro, id, login,
-                          {{kCadastro, QStringLiteral("%1 (%2)").arg(nome, login), QStringLiteral("excluído")}});
+    m_excluindo = {};
+}
+
+void TfrmCadUsuario::ExcluiComplementos()
+{
+    // In the delete's transaction: the trail's row goes or stays with it.
+    Administracao::Audita(kCadastro, m_excluindo.id, m_excluindo.login,
+                          {{kCadastro, QStringLiteral("%1 (%2)").arg(m_excluindo.nome, m_excluindo.login),
+                            QStringLiteral("excluído")}});
 }
 
 void TfrmCadUsuario::desativa()

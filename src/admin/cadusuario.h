@@ -68,6 +68,7 @@ public slots:
     void tbtRedefinirSenhaClick();
 
 protected:
+    void ExcluiComplementos() override;
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
@@ -95,6 +96,10 @@ private:
     Exclusao examinaExclusao(int idPessoa) const;
 
     int idDepartamento = 0, idFilial = 0;
+    struct {
+        int id = 0;
+        QString login, nome;
+    } m_excluindo;         // the user a delete in progress removes
     QVariant m_dtInativo;  // as stored for the record shown
     TDados m_antes;        // the record before the save, read inside its transaction
     int m_administradoresAntes = 0;

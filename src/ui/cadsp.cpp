@@ -605,16 +605,28 @@ void TfrmCad_SP::tbtExcluiClick()
     if (Sessao().MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este cadastro?")) == IServicos::mrYes) {
         try {
             TProcedimento &sp = procedimento(SPD, "SPD");
+            QString recusa;
             {
                 TTransacao transacao;
                 ConfereLinhaLida();
                 limpaSaidas(sp);
                 SetDelete();
                 sp.executa();
-                if (sp.retorno() != -1)
-                    transacao.confirma();
+                if (sp.retorno() != -1) {
+                    try {
+                        ExcluiComplementos();
+                    } catch (const ErroConflito &) {
+                        throw;
+                    } catch (const ErroVelto &e) {
+                        recusa = e.mensagem();
+                    }
+                    if (recusa.isEmpty())
+                        transacao.confirma();
+                }
             }
-            if (sp.retorno() == -1) {
+            if (!recusa.isEmpty()) {
+                Sessao().MSG_OK(QStringLiteral("Tentativa de Excluir falhou!\n\n") + recusa, true);
+            } else if (sp.retorno() == -1) {
                 Sessao().MSG_OK(sp.textoRejeicao(QStringLiteral("Tentativa de Excluir falhou!")), true);
             } else {
                 AbreQRY(true);

@@ -160,6 +160,10 @@ protected:
     // (ErroVelto) to undo the whole save; ExecutaComplemento runs a procedure
     // and raises when the database refuses it (@Retorno -1).
     virtual void GravaComplementos() {}
+    // The same for a delete: run after the register's SPD (when it deleted),
+    // in its transaction. Raise ErroVelto to keep the record: the user is
+    // told "Tentativa de Excluir falhou!" with the reason.
+    virtual void ExcluiComplementos() {}
     static void ExecutaComplemento(TProcedimento &sp);
     // Another user's save is never overwritten: when the form starts to
     // change or delete a record it notes the table row as the user sees it

@@ -3,6 +3,8 @@
 #include "admin/cadorganizacao.h"
 #include "admin/primeirospassos.h"
 #include "data/administracao.h"
+#include "data/erros.h"
+#include "data/procedimento.h"
 #include "ui/fabrica.h"
 #include "ui/gradedados.h"
 #include "ui/permissoes.h"
@@ -91,6 +93,25 @@ QList<TCaso> casos()
     };
 }
 
+// A register whose delete is followed by a write that may refuse it.
+class TRegionalComComplemento : public TfrmCadRegional {
+public:
+    QString recusa;
+    int chamadas = 0;
+
+protected:
+    void ExcluiComplementos() override
+    {
+        ++chamadas;
+        TProcedimento sp(QStringLiteral("SPItbgRegional"));
+        sp.param(QStringLiteral("idRegional"), QMetaType::Int, QVariant(), TProcedimento::EntradaSaida)
+            .param(QStringLiteral("nmRegional"), QStringLiteral("escrita do complemento"));
+        sp.executaGravacao();
+        if (!recusa.isEmpty())
+            throw ErroVelto(recusa);
+    }
+};
+
 } // namespace
 
 class TstOrganizacao : public QObject {
@@ -168,6 +189,36 @@ private slots:
         f->tbtExclui->trigger();
         QCOMPARE(amb.valor(QStringLiteral("SELECT COUNT(*) FROM tbgRegional")).toInt(), 0);
         f->close();
+    }
+
+    // The delete's follow-up writes share its transaction: a refusal there
+    // keeps the record and undoes them, and the user is told why.
+    void complementoDaExclusao()
+    {
+        for (const bool recusada : {false, true}) {
+            TAmbienteTeste amb(novaInstalacao());
+            amb.logaComo(QStringLiteral("admin"));
+            amb.sql(QStringLiteral("INSERT INTO tbgRegional (nmRegional) VALUES ('Sul');"));
+            auto *f = new TRegionalComComplemento;
+            f->setAttribute(Qt::WA_DeleteOnClose);
+            f->show();
+            if (recusada)
+                f->recusa = QStringLiteral("O último administrador não pode sair.");
+            amb.servicos().respostas.enqueue(IServicos::mrYes);
+            f->tbtExclui->trigger();
+            QCOMPARE(f->chamadas, 1);
+            const QString regionais = amb.valor(QStringLiteral("SELECT group_concat(nmRegional, '|') FROM tbgRegional")).toString();
+            if (recusada) {
+                QCOMPARE(regionais, QStringLiteral("Sul"));
+                QCOMPARE(amb.servicos().ultimaMensagem(),
+                         QStringLiteral("Tentativa de Excluir falhou!\n\nO último administrador não pode sair."));
+                QCOMPARE(f->dbg->linhas(), 1);
+            } else {
+                QCOMPARE(regionais, QStringLiteral("escrita do complemento"));
+                QCOMPARE(amb.servicos().textos(), QStringList{QStringLiteral("Deseja realmente excluir este cadastro?")});
+            }
+            f->close();
+        }
     }
 
     // Without the administration code the registers are read-only.

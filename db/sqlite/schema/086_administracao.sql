@@ -21,7 +21,7 @@ INSERT OR IGNORE INTO SegOperacaoGrupo (idGrupo, idOperacao)
 -- The audit trail of administration: one row per changed value, with who
 -- changed it and when. Passwords are never written here, only that one was
 -- set.
-CREATE TABLE velAuditoriaAdministracao (
+CREATE TABLE IF NOT EXISTS velAuditoriaAdministracao (
     idAuditoria     INTEGER PRIMARY KEY AUTOINCREMENT,
     dtRegistro      DATETIME NOT NULL,
     idUsuario       INTEGER NOT NULL,
@@ -32,14 +32,14 @@ CREATE TABLE velAuditoriaAdministracao (
     dsValorAnterior VARCHAR(1000),
     dsValorNovo     VARCHAR(1000)
 );
-CREATE INDEX ixAuditoriaAdministracaoData ON velAuditoriaAdministracao(dtRegistro);
-CREATE INDEX ixAuditoriaAdministracaoRegistro ON velAuditoriaAdministracao(nmCadastro, idRegistro);
+CREATE INDEX IF NOT EXISTS ixAuditoriaAdministracaoData ON velAuditoriaAdministracao(dtRegistro);
+CREATE INDEX IF NOT EXISTS ixAuditoriaAdministracaoRegistro ON velAuditoriaAdministracao(nmCadastro, idRegistro);
 
 -- Descriptions of the parameters the program reads, for the parameters
 -- register (cntParametro itself is shared with other systems and keeps its
 -- columns). nmTipo: which value column holds the value (Inteiro, Booleano,
 -- Texto, Decimal, Hora); vlMinimo/vlMaximo bound an Inteiro.
-CREATE TABLE velParametroDescricao (
+CREATE TABLE IF NOT EXISTS velParametroDescricao (
     idParametro     INTEGER PRIMARY KEY,
     nmParametro     VARCHAR(100) COLLATE NOCASE NOT NULL,
     dsParametro     VARCHAR(500) COLLATE NOCASE NOT NULL,
