@@ -48,12 +48,9 @@ TVinculos VinculosOperacoes()
 
 } // namespace
 
-TfrmCadGrupo::TfrmCadGrupo(QWidget *parent) : TCadPorChave(parent)
+TfrmCadGrupo::TfrmCadGrupo(QWidget *parent) : TCadAdministracao(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Grupos e Permissões"));
-    DefineOperacao(tbtInclui, Administracao::cdAdministracao);
-    DefineOperacao(tbtAltera, Administracao::cdAdministracao);
-    DefineOperacao(tbtExclui, Administracao::cdAdministracao);
     LocalizarPor({QStringLiteral("Nome")});
     montaTela();
     DefineProcedimentos(QStringLiteral("SegGrupo"));
@@ -168,7 +165,7 @@ void TfrmCadGrupo::HabilitaDados(bool sim)
 {
     // The page stays enabled, so the tree and the members can be scrolled
     // while browsing; only the record's own controls follow the mode.
-    TCadPorChave::HabilitaDados(true);
+    TCadAdministracao::HabilitaDados(true);
     edtNmGrupo->setEnabled(sim);
     chbFlExclusao->setEnabled(sim);
     defineEditavel(sim);
@@ -176,7 +173,7 @@ void TfrmCadGrupo::HabilitaDados(bool sim)
 
 void TfrmCadGrupo::tbtIncluiClick()
 {
-    TCadPorChave::tbtIncluiClick();
+    TCadAdministracao::tbtIncluiClick();
     if (NaoInclui)
         return;
     m_operacoesLidas.clear();
@@ -206,7 +203,7 @@ void TfrmCadGrupo::tbtGravaClick()
             return;
         }
     }
-    TCadPorChave::tbtGravaClick();
+    TCadAdministracao::tbtGravaClick();
 }
 
 // Inside the save's transaction, before the group is written: what it held,
@@ -214,7 +211,7 @@ void TfrmCadGrupo::tbtGravaClick()
 void TfrmCadGrupo::SetInsert()
 {
     leAnterior(0);
-    TCadPorChave::SetInsert();
+    TCadAdministracao::SetInsert();
 }
 
 void TfrmCadGrupo::SetUpdate()
@@ -223,7 +220,7 @@ void TfrmCadGrupo::SetUpdate()
     // The group's row is compared by the framework; its codes here.
     if (m_anterior.operacoes != m_operacoesLidas)
         throw ErroConflito(ErroConflito::Tipo::Alterado);
-    TCadPorChave::SetUpdate();
+    TCadAdministracao::SetUpdate();
 }
 
 void TfrmCadGrupo::leAnterior(int idGrupo)
@@ -274,7 +271,7 @@ void TfrmCadGrupo::tbtExcluiClick()
 {
     m_excluindo = {QryVazia() ? 0 : Campo(QStringLiteral("idGrupo")).toInt(),
                    QryVazia() ? QString() : Campo(QStringLiteral("nmGrupo")).toString().trimmed()};
-    TCadPorChave::tbtExcluiClick();
+    TCadAdministracao::tbtExcluiClick();
     m_excluindo = {};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cadporchave.h"
+#include "admin/cadadministracao.h"
 
 #include <QMap>
 #include <QSet>
@@ -33,7 +33,7 @@ QString OutrasOperacoes();
 // framework's one transaction; a save or delete that would leave no active
 // user with 114000012 "Administração" is refused and nothing is written.
 // Users get a group's rights at their next login.
-class TfrmCadGrupo : public TCadPorChave<TfrmCad_SP> {
+class TfrmCadGrupo : public TCadAdministracao {
     Q_OBJECT
 public:
     explicit TfrmCadGrupo(QWidget *parent = nullptr);

@@ -139,12 +139,9 @@ QString Regra(const TDescricao &d)
 
 } // namespace ValorParametro
 
-TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TCadPorChave(parent)
+TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TCadAdministracao(parent)
 {
     setWindowTitle(QStringLiteral("Parâmetros do Sistema"));
-    DefineOperacao(tbtInclui, Administracao::cdAdministracao);
-    DefineOperacao(tbtAltera, Administracao::cdAdministracao);
-    DefineOperacao(tbtExclui, Administracao::cdAdministracao);
     // The program's parameters are fixed: only their values change.
     tbtInclui->setVisible(false);
     tbtExclui->setVisible(false);
@@ -267,7 +264,7 @@ void TfrmCadParametro::tbtGravaClick()
             return;
         }
     }
-    TCadPorChave::tbtGravaClick();
+    TCadAdministracao::tbtGravaClick();
 }
 
 // Inside the save's transaction: the value stored before this save.
@@ -279,7 +276,7 @@ void TfrmCadParametro::SetUpdate()
         .bind(QStringLiteral("idParametro"), ChaveID);
     q.abre();
     m_valorAntes = q.proximo() ? ValorParametro::Texto(m_descricao.tipo, q.valor(0)) : QString();
-    TCadPorChave::SetUpdate();
+    TCadAdministracao::SetUpdate();
 }
 
 void TfrmCadParametro::PreencheParametros(TProcedimento &sp)

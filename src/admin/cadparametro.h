@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cadporchave.h"
+#include "admin/cadadministracao.h"
 
 class QCheckBox;
 class QLabel;
@@ -43,7 +43,7 @@ QString Regra(const TDescricao &descricao);
 // through SPUcntParametro_Valor, with an audit row. The program reads these
 // parameters by idParametro or nmParametro, so neither is ever changed;
 // nothing is inserted nor deleted here.
-class TfrmCadParametro : public TCadPorChave<TfrmCad_SP> {
+class TfrmCadParametro : public TCadAdministracao {
     Q_OBJECT
 public:
     explicit TfrmCadParametro(QWidget *parent = nullptr);

@@ -150,13 +150,10 @@ bool temRegistrosSemChave(int idPessoa)
 
 } // namespace
 
-TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TCadPorChave(parent)
+TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TCadAdministracao(parent)
 {
     setObjectName(QStringLiteral("frmCadUsuario"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários"));
-    DefineOperacao(tbtInclui, Administracao::cdAdministracao);
-    DefineOperacao(tbtAltera, Administracao::cdAdministracao);
-    DefineOperacao(tbtExclui, Administracao::cdAdministracao);
     LocalizarPor({QStringLiteral("Nome"), QStringLiteral("Login")});
 
     tbtRedefinirSenha = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Redefinir &senha"),
@@ -373,14 +370,14 @@ void TfrmCadUsuario::SetInsert()
 {
     m_antes = TDados{};
     m_administradoresAntes = Administracao::ContaAdministradores();
-    TCadPorChave::SetInsert();
+    TCadAdministracao::SetInsert();
 }
 
 void TfrmCadUsuario::SetUpdate()
 {
     m_antes = LeDados(ChaveID);
     m_administradoresAntes = Administracao::ContaAdministradores();
-    TCadPorChave::SetUpdate();
+    TCadAdministracao::SetUpdate();
 }
 
 void TfrmCadUsuario::SetFields()
@@ -506,7 +503,7 @@ void TfrmCadUsuario::tbtGravaClick()
             return;
         }
     }
-    TCadPorChave::tbtGravaClick();
+    TCadAdministracao::tbtGravaClick();
 }
 
 void TfrmCadUsuario::GravaComplementos()
@@ -545,7 +542,7 @@ void TfrmCadUsuario::GravaComplementos()
 
 void TfrmCadUsuario::tbtIncluiClick()
 {
-    TCadPorChave::tbtIncluiClick();
+    TCadAdministracao::tbtIncluiClick();
     if (Op != TOperacao::i)
         return;
     idDepartamento = idFilial = 0;
@@ -584,7 +581,7 @@ void TfrmCadUsuario::tbtExcluiClick()
     if (!VerificaPermissao(tbtExclui, NaoExclui, QStringLiteral("Sem permissão para Excluir nesta janela!")))
         return;
     if (QryVazia()) {
-        TCadPorChave::tbtExcluiClick();
+        TCadAdministracao::tbtExcluiClick();
         return;
     }
     const int id = Campo(QStringLiteral("idPessoa")).toInt();
@@ -592,7 +589,7 @@ void TfrmCadUsuario::tbtExcluiClick()
     const QString nome = Campo(QStringLiteral("nmPessoa")).toString().trimmed();
     switch (examinaExclusao(id)) {
     case Exclusao::Excluido:
-        TCadPorChave::tbtExcluiClick(); // tells that another user deleted it
+        TCadAdministracao::tbtExcluiClick(); // tells that another user deleted it
         return;
     case Exclusao::UltimoAdministrador:
         Sessao().MSG_OK(QStringLiteral("O usuário '%1' é o último administrador do sistema e não pode ser excluído.\n\n"
@@ -618,7 +615,7 @@ void TfrmCadUsuario::tbtExcluiClick()
         break;
     }
     m_excluindo = {id, login, nome};
-    TCadPorChave::tbtExcluiClick();
+    TCadAdministracao::tbtExcluiClick();
     m_excluindo = {};
 }
 
@@ -632,7 +629,7 @@ void TfrmCadUsuario::ExcluiComplementos()
 
 void TfrmCadUsuario::desativa()
 {
-    TCadPorChave::tbtAlteraClick();
+    TCadAdministracao::tbtAlteraClick();
     if (Op != TOperacao::u)
         return;
     chbAtivo->setChecked(false);

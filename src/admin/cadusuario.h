@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/cadporchave.h"
+#include "admin/cadadministracao.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -25,7 +25,7 @@ void RegistraCadastroUsuarios();
 // A user who has records is deactivated instead of deleted. No save may
 // leave the installation without an administrator (code 114000012), and
 // every change is written to the administration's audit trail.
-class TfrmCadUsuario : public TCadPorChave<TfrmCad_SP> {
+class TfrmCadUsuario : public TCadAdministracao {
     Q_OBJECT
 public:
     explicit TfrmCadUsuario(QWidget *parent = nullptr);
