@@ -300,12 +300,14 @@ void TfrmCadDepartamento::MontaQry(bool PreencherCampos)
 
 void TfrmCadDepartamento::RetornaDados()
 {
-    // The people who can log in, active ones; a deactivated head stays
-    // listed while he is the record's.
+    // The active users; the record's own head stays listed whatever he is
+    // now (deactivated, or a person another system made head who is no
+    // user), so a save does not drop him.
     TConsulta q;
-    q.add(QStringLiteral("Select P.idPessoa, P.nmPessoa From segUsuario U WITH (NOLOCK)"))
-        .add(QStringLiteral("Join tbgPessoa P WITH (NOLOCK) On P.idPessoa = U.idPessoa"))
-        .add(QStringLiteral("Where U.dtInativo IS NULL OR U.dtInativo > GETDATE() OR U.idPessoa = :idResponsavel"))
+    q.add(QStringLiteral("Select P.idPessoa, P.nmPessoa From tbgPessoa P WITH (NOLOCK)"))
+        .add(QStringLiteral("Where P.idPessoa = :idResponsavel"))
+        .add(QStringLiteral("   Or Exists (Select 1 From segUsuario U WITH (NOLOCK) Where U.idPessoa = P.idPessoa"))
+        .add(QStringLiteral("              And (U.dtInativo IS NULL Or U.dtInativo > GETDATE()))"))
         .add(QStringLiteral("Order by P.nmPessoa"))
         .bind(QStringLiteral("idResponsavel"), idResponsavel);
     Sessao().MontaCbb(QStringLiteral(" -- SELECIONE O RESPONSÁVEL -- "), QStringLiteral("idPessoa"),

@@ -286,6 +286,29 @@ private slots:
                  1);
         d->close();
 
+        // A head who is no user (or no longer an active one) is kept by a
+        // change of the name, and not offered to other departments.
+        amb.sql(QStringLiteral("INSERT INTO tbgPessoa (idPessoa, nmPessoa) VALUES (50, 'Rui Costa');"
+                               "INSERT INTO tbgDepartamento (nmDepartamento, idResponsavel) VALUES ('Jurídico', 50);"));
+        d = abre<TfrmCadDepartamento>();
+        d->dbg->selecionaLinha(d->dbg->linhas() - 1);
+        QCOMPARE(d->dbg->valor(QStringLiteral("nmDepartamento")).toString(), QStringLiteral("Jurídico"));
+        d->tbtAltera->trigger();
+        QCOMPARE(d->CmbResponsavel->currentText(), QStringLiteral("Rui Costa"));
+        d->edtNmDepartamento->setText(QStringLiteral("Jurídico e Contratos"));
+        d->tbtGrava->trigger();
+        QCOMPARE(amb.valor(QStringLiteral("SELECT idResponsavel FROM tbgDepartamento WHERE nmDepartamento = 'Jurídico e Contratos'"))
+                     .toInt(),
+                 50);
+        d->close();
+        d = abre<TfrmCadDepartamento>();
+        d->dbg->selecionaLinha(0);
+        d->tbtAltera->trigger();
+        QCOMPARE(d->edtNmDepartamento->text(), QStringLiteral("Financeiro"));
+        QCOMPARE(d->CmbResponsavel->findText(QStringLiteral("Rui Costa")), -1);
+        d->tbtCancela->trigger();
+        d->close();
+
         auto *a = abre<TfrmCadAssunto>();
         a->tbtInclui->trigger();
         a->edtDsAssunto->setText(QStringLiteral("Computador não liga"));
