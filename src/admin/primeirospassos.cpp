@@ -5,7 +5,9 @@
 #include "ui/fabrica.h"
 
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -60,21 +62,47 @@ void TfrmPrimeirosPassos::Mostra()
 {
     if (!Aplicavel() || Faltas().isEmpty()) {
         if (g_aberto)
-            g_aberto->close();
+            g_aberto->Fecha();
         return;
     }
-    if (!g_aberto)
-        g_aberto = new TfrmPrimeirosPassos(Sessao().JanelaPrincipal.data());
+    if (!g_aberto) {
+        QWidget *principal = Sessao().JanelaPrincipal.data();
+        if (auto *janela = qobject_cast<QMainWindow *>(principal)) {
+            // Docked, it stays in sight beside the registers and never hides
+            // behind the main window.
+            auto *doca = new QDockWidget(QStringLiteral("Primeiros passos"), janela);
+            doca->setObjectName(QStringLiteral("dckPrimeirosPassos"));
+            doca->setAttribute(Qt::WA_DeleteOnClose);
+            doca->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+            g_aberto = new TfrmPrimeirosPassos(doca);
+            doca->setWidget(g_aberto);
+            janela->addDockWidget(Qt::RightDockWidgetArea, doca);
+        } else {
+            g_aberto = new TfrmPrimeirosPassos(principal);
+            g_aberto->setWindowFlags(Qt::Tool);
+            g_aberto->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
     g_aberto->Atualiza();
+    if (!g_aberto)
+        return;
+    if (auto *doca = qobject_cast<QDockWidget *>(g_aberto->parentWidget()))
+        doca->show();
     g_aberto->show();
-    g_aberto->raise();
 }
 
-TfrmPrimeirosPassos::TfrmPrimeirosPassos(QWidget *parent) : QDialog(parent, Qt::Tool)
+void TfrmPrimeirosPassos::Fecha()
+{
+    if (auto *doca = qobject_cast<QDockWidget *>(parentWidget()))
+        doca->close();
+    else
+        close();
+}
+
+TfrmPrimeirosPassos::TfrmPrimeirosPassos(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPrimeirosPassos"));
     setWindowTitle(QStringLiteral("Primeiros passos"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Para começar a trabalhar, ainda falta cadastrar:"), this);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -91,9 +119,11 @@ TfrmPrimeirosPassos::TfrmPrimeirosPassos(QWidget *parent) : QDialog(parent, Qt::
     raiz->addWidget(nota);
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Close, this);
     botoes->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fechar"));
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::close);
+    connect(botoes, &QDialogButtonBox::rejected, this, &TfrmPrimeirosPassos::Fecha);
+    raiz->addStretch();
     raiz->addWidget(botoes);
-    setMinimumWidth(460);
+    setMinimumWidth(300);
+    setMaximumWidth(420);
     // Whatever the user does in the main frame may have filled a gap.
     if (QMdiArea *area = Sessao().AreaMdi)
         connect(area, &QMdiArea::subWindowActivated, this, [this] { Atualiza(); });
@@ -105,7 +135,7 @@ void TfrmPrimeirosPassos::Atualiza()
         return;
     const QList<TFalta> faltas = Faltas();
     if (faltas.isEmpty()) {
-        close();
+        Fecha();
         return;
     }
     while (QLayoutItem *item = m_linhas->takeAt(0)) {
@@ -133,5 +163,4 @@ void TfrmPrimeirosPassos::Atualiza()
         connect(b, &QPushButton::clicked, this, [janela] { RegistroJanelas::abreOuAvisa(janela); });
         m_linhas->addWidget(b);
     }
-    adjustSize();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include <QWidget>
 #include <QList>
 #include <QString>
 
@@ -8,10 +8,11 @@ class QVBoxLayout;
 // The guide a new installation shows its administrators after the login:
 // what the installation still lacks for daily work (departments, a second
 // user, protocol destinations and subjects), each line opening the register
-// that fills it. It follows the registers (checked again whenever another
-// window of the main frame closes or is activated) and closes itself once
-// nothing is missing.
-class TfrmPrimeirosPassos : public QDialog {
+// that fills it. It is docked at the main window's side (a window of its own
+// where there is no main window), follows the registers (checked again
+// whenever a window of the main frame closes or is activated) and closes
+// itself once nothing is missing.
+class TfrmPrimeirosPassos : public QWidget {
     Q_OBJECT
 public:
     struct TFalta {
@@ -33,6 +34,8 @@ public:
     explicit TfrmPrimeirosPassos(QWidget *parent = nullptr);
     // Reads the missing items again; closes the guide when none is left.
     void Atualiza();
+    // Closes the guide (and its dock).
+    void Fecha();
 
 private:
     QVBoxLayout *m_linhas = nullptr;

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -87,6 +88,8 @@ private slots:
         Ganchos().primeirosPassos();
         QPointer<TfrmPrimeirosPassos> guia = TfrmPrimeirosPassos::Aberto();
         QVERIFY(guia && guia->isVisible());
+        // docked at the main window's side, so it never hides behind it
+        QCOMPARE(janela.dockWidgetArea(qobject_cast<QDockWidget *>(guia->parentWidget())), Qt::RightDockWidgetArea);
         QCOMPARE(linhasDoGuia(), (QStringList{"TfrmCadDepartamento", "TfrmCadDestino", "TfrmCadUsuario"}));
 
         // A department headed by the administrator.
