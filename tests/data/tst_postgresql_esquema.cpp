@@ -27,6 +27,7 @@ namespace {
 
 const QString ConexaoServidor = QStringLiteral("tst_postgresql_esquema");
 const QString ConexaoAdmin = QStringLiteral("tst_postgresql_esquema_admin");
+const QString ConexaoDados = QStringLiteral("tst_postgresql_esquema_dados");
 
 // The cluster's folder: VELTO_POSTGRESQL in the environment, else the build's.
 QString PastaCluster()
@@ -148,7 +149,7 @@ class TstPostgresqlEsquema : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TAmbienteTeste> m_amb;
-    QString m_base;
+    QStringList m_bases;
     QList<TObjeto> m_objetos;
 
     QSqlDatabase servidor() const { return QSqlDatabase::database(ConexaoServidor); }
@@ -252,25 +253,38 @@ class TstPostgresqlEsquema : public QObject {
         return Linhas(db, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tabela, ordem.join(u',')));
     }
 
-    void aplicaScripts()
+    // A new database on the cluster, open under the connection name `conexao`.
+    void criaBase(const QString &conexao, const QString &base)
+    {
+        QSqlQuery q(QSqlDatabase::database(ConexaoAdmin));
+        QVERIFY2(q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(base)), qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base)),
+                 qPrintable(q.lastError().text()));
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(ConexaoAdmin, conexao);
+        db.setDatabaseName(base);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        m_bases << base;
+    }
+
+    void aplicaScripts(const QString &conexao, const QStringList &pastas)
     {
         QElapsedTimer t;
         t.start();
         int n = 0;
-        for (const QString &pasta : PastasScripts) {
+        for (const QString &pasta : pastas) {
             const QDir dir(PastaFonte() + QStringLiteral("/db/postgresql/") + pasta);
             for (const QString &arquivo : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
                 QFile f(dir.filePath(arquivo));
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 // One file, one implicit transaction: the statements go as one text.
-                QSqlQuery q(servidor());
+                QSqlQuery q(QSqlDatabase::database(conexao));
                 QVERIFY2(q.exec(QString::fromUtf8(f.readAll())),
                          qPrintable(pasta + u'/' + arquivo + QStringLiteral(": ") + q.lastError().text()));
                 ++n;
             }
         }
         QVERIFY(n > 0);
-        qInfo("%d scripts aplicados em %lld ms", n, t.elapsed());
+        qInfo("%s: %d scripts aplicados em %lld ms", qPrintable(pastas.join(u',')), n, t.elapsed());
     }
 
 private slots:
@@ -295,16 +309,11 @@ private slots:
             return db;
         };
         QSqlDatabase admin = abre(ConexaoAdmin, cfg.value(QStringLiteral("Database")).toString());
+        Q_UNUSED(admin);
         QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
-        // A name of the test's own (never typed text); the last run's leftover goes.
-        m_base = QStringLiteral("velto_esquema_%1").arg(QCoreApplication::applicationPid());
-        QSqlQuery q(admin);
-        QVERIFY2(q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_base)), qPrintable(q.lastError().text()));
-        QVERIFY2(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_base)),
-                 qPrintable(q.lastError().text()));
-        QSqlDatabase db = abre(ConexaoServidor, m_base);
-        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        aplicaScripts();
+        // Names of the test's own (never typed text); a last run's leftover goes.
+        criaBase(ConexaoServidor, QStringLiteral("velto_esquema_%1").arg(QCoreApplication::applicationPid()));
+        aplicaScripts(ConexaoServidor, PastasScripts);
 
         m_amb = std::make_unique<TAmbienteTeste>(TAmbienteTeste::Opcoes{.demo = false});
         for (const QString &esquema : {QStringLiteral("main"), QStringLiteral("dbFolha"), QStringLiteral("dbPetalon"),
@@ -321,17 +330,57 @@ private slots:
         QVERIFY(m_objetos.size() > 60);
     }
 
+    // The rows of a new database: the demo data, or the administrator of a
+    // database created without it. Dates compared by the day: the demo's are
+    // relative to the moment each engine ran it.
+    void dados_data()
+    {
+        QTest::addColumn<QString>("pasta");
+        QTest::newRow("demo") << QStringLiteral("demo");
+        QTest::newRow("administrador") << QStringLiteral("inicial");
+    }
+    void dados()
+    {
+        QFETCH(QString, pasta);
+        if (QSqlDatabase::contains(ConexaoDados)) {
+            QSqlDatabase::database(ConexaoDados).close();
+            QSqlDatabase::removeDatabase(ConexaoDados);
+        }
+        criaBase(ConexaoDados, QStringLiteral("velto_%1_%2").arg(pasta).arg(QCoreApplication::applicationPid()));
+        aplicaScripts(ConexaoDados, PastasScripts + QStringList{pasta});
+        TAmbienteTeste amb(TAmbienteTeste::Opcoes{.demo = pasta == u"demo", .administrador = pasta == u"inicial"});
+        static const QRegularExpression hora(QStringLiteral("(\\d{4}-\\d\\d-\\d\\d) \\d\\d:\\d\\d:\\d\\d\\.\\d{3}"));
+        auto porDia = [](QStringList l) {
+            for (QString &x : l)
+                x.replace(hora, QStringLiteral("\\1"));
+            return l;
+        };
+        int linhas = 0;
+        for (const TObjeto &o : std::as_const(m_objetos)) {
+            if (o.visao)
+                continue;
+            const int colunas = int(colunasServidor(o).size());
+            const QStringList esperado = porDia(Conteudo(amb.dm().banco(), o.esquemaEmbutido + u'.' + o.nome, colunas));
+            QCOMPARE(porDia(Conteudo(QSqlDatabase::database(ConexaoDados), o.nomeServidor(), colunas)), esperado);
+            linhas += int(esperado.size());
+        }
+        QVERIFY(linhas > 100);
+    }
+
     void cleanupTestCase()
     {
         m_amb.reset();
-        if (QSqlDatabase::contains(ConexaoServidor)) {
-            QSqlDatabase::database(ConexaoServidor).close();
-            QSqlDatabase::removeDatabase(ConexaoServidor);
+        for (const QString &c : {ConexaoServidor, ConexaoDados}) {
+            if (QSqlDatabase::contains(c)) {
+                QSqlDatabase::database(c).close();
+                QSqlDatabase::removeDatabase(c);
+            }
         }
         if (QSqlDatabase::contains(ConexaoAdmin)) {
             {
                 QSqlQuery q(QSqlDatabase::database(ConexaoAdmin));
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_base));
+                for (const QString &base : std::as_const(m_bases))
+                    q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(base));
             }
             QSqlDatabase::database(ConexaoAdmin).close();
             QSqlDatabase::removeDatabase(ConexaoAdmin);
