@@ -1,6 +1,7 @@
 #include "data/consulta.h"
 
 #include "data/dm.h"
+#include "data/registrosql.h"
 #include "data/erros.h"
 
 #include <QDate>
@@ -153,6 +154,7 @@ void TConsulta::prepara()
     if (it == doMotor.constEnd()) {
         if (doMotor.size() > 1000)
             doMotor.clear();
+        RegistroSql::registra(m_texto);
         const QString traduzida = dm->dialeto().traduz(m_texto);
         it = doMotor.insert(m_texto, {traduzida, TDialeto::marcadores(traduzida)});
     }

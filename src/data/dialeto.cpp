@@ -1,5 +1,7 @@
 #include "data/dialeto.h"
 
+#include "data/registrosql.h"
+
 #include "data/embedded/bancoembutido.h"
 
 #include <QRegularExpression>
@@ -14,14 +16,31 @@ QString TDialeto::bloqueia() const
     return embutido() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
 }
 
+namespace {
+
+// While the program's statements are recorded for the T-SQL check, what the
+// embedded engine's forms below put into a text is marked, so the check
+// puts the server's form back and judges only what was written by hand:
+// /*velto_<kind>*/<text>/*velto_fim*/ (comments: the engine skips them; no
+// colon, which Qt would take for a placeholder even inside a comment).
+QString marca(const char *tipo, const QString &texto)
+{
+    if (!RegistroSql::ativo())
+        return texto;
+    return QStringLiteral("/*velto_") + QLatin1String(tipo) + QStringLiteral("*/") + texto
+        + QStringLiteral("/*velto_fim*/");
+}
+
+} // namespace
+
 QString TDialeto::juncaoNaOrdem() const
 {
-    return embutido() ? QStringLiteral("Cross Join") : QStringLiteral("Inner Join");
+    return embutido() ? marca("juncao", QStringLiteral("Cross Join")) : QStringLiteral("Inner Join");
 }
 
 QString TDialeto::peloIndice(const QString &indice) const
 {
-    return embutido() ? QStringLiteral(" INDEXED BY ") + indice : QString();
+    return embutido() ? marca("indice", QStringLiteral(" INDEXED BY ") + indice) : QString();
 }
 
 QString TDialeto::top(int n) const
@@ -31,29 +50,35 @@ QString TDialeto::top(int n) const
 
 QString TDialeto::limite(int n) const
 {
-    return embutido() ? QStringLiteral(" LIMIT %1").arg(n) : QString();
+    return embutido() ? marca("limite", QStringLiteral(" LIMIT %1").arg(n)) : QString();
 }
 
 QString TDialeto::concat(const QStringList &partes) const
 {
-    return QStringLiteral("(") + partes.join(embutido() ? QStringLiteral(" || ") : QStringLiteral(" + "))
+    return QStringLiteral("(") + partes.join(embutido() ? marca("concat", QStringLiteral(" || ")) : QStringLiteral(" + "))
         + QStringLiteral(")");
 }
 
 QString TDialeto::folha(const QString &objeto) const
 {
-    return (embutido() ? QStringLiteral("dbFolha.") : QStringLiteral("dbFolha..")) + objeto;
+    return (embutido() ? marca("folha", QStringLiteral("dbFolha.")) : QStringLiteral("dbFolha..")) + objeto;
 }
 
 QString TDialeto::somaDias(const QString &expr, const QString &dias) const
 {
-    return embutido() ? QStringLiteral("DATEADD('DAY', %1, %2)").arg(dias, expr)
+    return embutido() ? marca("somadias", QStringLiteral("DATEADD('DAY', ")) + QStringLiteral("%1, %2)").arg(dias, expr)
                       : QStringLiteral("DATEADD(DAY, %1, %2)").arg(dias, expr);
+}
+
+QString TDialeto::dataTela(const QString &expr) const
+{
+    return embutido() ? marca("datatela", QStringLiteral("strftime('%d/%m/%Y', ")) + expr + u')'
+                      : QStringLiteral("FORMAT(%1, 'dd/MM/yyyy')").arg(expr);
 }
 
 QString TDialeto::soData(const QString &expr) const
 {
-    return embutido() ? QStringLiteral("SODATA(%1)").arg(expr)
+    return embutido() ? marca("sodata", QStringLiteral("SODATA(")) + expr + u')'
                       : QStringLiteral("CAST(CAST(%1 AS DATE) AS DATETIME)").arg(expr);
 }
 

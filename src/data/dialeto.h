@@ -33,6 +33,7 @@ public:
     QString folha(const QString &objeto) const;          // dbFolha..x / dbFolha.x
     QString somaDias(const QString &expr, const QString &dias) const;
     QString soData(const QString &expr) const;           // the date part, as a date-time at midnight
+    QString dataTela(const QString &expr) const;         // the date as text "dd/MM/yyyy"
 
     // Rewrites server-dialect text for the embedded engine; the identity on the server.
     QString traduz(const QString &sql) const;

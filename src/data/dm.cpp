@@ -1,4 +1,5 @@
 #include "data/dm.h"
+#include "data/registrosql.h"
 
 #include "data/embedded/bancoembutido.h"
 #include "data/erros.h"
@@ -319,6 +320,8 @@ void TDMPai::executa(TProcedimento &p)
     if (!conectado())
         throw ErroBanco(QStringLiteral("Não há conexão com o banco de dados."));
     liberaConexao();
+    if (RegistroSql::ativo())
+        RegistroSql::registra(textoExecSqlServer(p));
     if (m_dialeto.embutido())
         TBancoEmbutido::executaProcedimento(banco(), p);
     else

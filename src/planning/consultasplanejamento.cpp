@@ -13,8 +13,7 @@ void MontaLista(TConsulta &q, const FiltroLista &f, const TDialeto &dialeto)
     q.add(QStringLiteral("  P.idUsuarioRegistro, P.flAtual, P.idRegional, P.idEmpresa, P.idUsuarioGestor, U.nmUsuario,"));
     q.add(QStringLiteral("  P.flPlanoAcao, P.vlPercentual,"));
     q.add(QStringLiteral("  IIF(P.flAtual = 1, 'SIM', 'NÃO')  AS Atual,"));
-    q.add(dialeto.embutido() ? QStringLiteral("  strftime('%d/%m/%Y', P.dtRegistro)  AS DtRegistroTela")
-                             : QStringLiteral("  FORMAT(P.dtRegistro, 'dd/MM/yyyy')  AS DtRegistroTela"));
+    q.add(QStringLiteral("  ") + dialeto.dataTela(QStringLiteral("P.dtRegistro")) + QStringLiteral("  AS DtRegistroTela"));
     q.add(QStringLiteral("From vltPlanejamento P WITH (NOLOCK)"));
     q.add(QStringLiteral("Inner Join vwUsuario U WITH (NOLOCK) On U.idUsuario = P.idUsuarioRegistro"));
     switch (f.visibilidade) {

@@ -1,5 +1,7 @@
 #include "ambiente.h"
 
+#include "data/registrosql.h"
+
 #include "app/aplicacao.h"
 #include "app/ganchos.h"
 #include "data/consulta.h"
@@ -69,6 +71,9 @@ void TAmbienteTeste::sql(const QString &script)
 
 QVariant TAmbienteTeste::valor(const QString &sql, const QVariantMap &valores)
 {
+    // The test's own reading, in the embedded engine's dialect: not one of
+    // the program's statements.
+    const RegistroSql::TPausa pausa;
     TConsulta q(sql);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q.bind(it.key(), it.value());

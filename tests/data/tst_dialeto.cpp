@@ -92,6 +92,8 @@ private slots:
                   "DATEADD('DAY', -1, GETDATE())", "DATEADD(DAY, -1, GETDATE())");
             linha("soData", d.soData(QStringLiteral("dtCadastro")), "SODATA(dtCadastro)",
                   "CAST(CAST(dtCadastro AS DATE) AS DATETIME)");
+            linha("dataTela", d.dataTela(QStringLiteral("P.dtRegistro")), "strftime('%d/%m/%Y', P.dtRegistro)",
+                  "FORMAT(P.dtRegistro, 'dd/MM/yyyy')");
         }
     }
 
