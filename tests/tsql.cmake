@@ -22,9 +22,13 @@ set_tests_properties(tsql_limpa PROPERTIES FIXTURES_SETUP registro_sql)
 
 add_test(NAME tsql_instala
   COMMAND ${CMAKE_COMMAND} -DFONTE=${CMAKE_SOURCE_DIR}/tools/tsql -DDESTINO=${CMAKE_BINARY_DIR}/tsql
-          -DNOME=tsql -DARQUIVOS=confere.js -P ${CMAKE_SOURCE_DIR}/tools/instala-npm.cmake)
+          -DNOME=tsql -DARQUIVOS=confere.js,autoteste.js -P ${CMAKE_SOURCE_DIR}/tools/instala-npm.cmake)
 set_tests_properties(tsql_instala PROPERTIES FIXTURES_SETUP tsql_ferramenta TIMEOUT 900)
 
 find_program(VELTO_NODE node)
 add_test(NAME tsql_confere COMMAND ${VELTO_NODE} ${CMAKE_BINARY_DIR}/tsql/confere.js ${_sql_registrado} ${CMAKE_SOURCE_DIR})
 set_tests_properties(tsql_confere PROPERTIES FIXTURES_CLEANUP registro_sql FIXTURES_REQUIRED tsql_ferramenta TIMEOUT 300)
+
+# The checker itself, on a made-up tree: what it refuses and where it says.
+add_test(NAME tsql_autoteste COMMAND ${VELTO_NODE} ${CMAKE_BINARY_DIR}/tsql/autoteste.js)
+set_tests_properties(tsql_autoteste PROPERTIES FIXTURES_REQUIRED tsql_ferramenta TIMEOUT 60)

@@ -1,6 +1,6 @@
 # Installs a test tool of tools/ (its files and its npm packages, pinned by
 # package-lock.json) into DESTINO:
-#   cmake -DFONTE=<tools/x> -DDESTINO=<build>/x -DNOME=x -DARQUIVOS="a.js;b.js" -P instala-npm.cmake
+#   cmake -DFONTE=<tools/x> -DDESTINO=<build>/x -DNOME=x -DARQUIVOS=a.js,b.js -P instala-npm.cmake
 # package.json and package-lock.json are always copied. `npm ci` runs only
 # when the lock file changed since the last installation; npm's cache is used
 # first (--prefer-offline), and npm_config_* variables (cache, offline,
@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT FONTE OR NOT DESTINO OR NOT NOME)
   message(FATAL_ERROR "usage: cmake -DFONTE=<tools/x> -DDESTINO=<folder> -DNOME=<x> [-DARQUIVOS=<files>] -P instala-npm.cmake")
 endif()
+string(REPLACE "," ";" ARQUIVOS "${ARQUIVOS}")
 file(MAKE_DIRECTORY "${DESTINO}")
 foreach(f package.json package-lock.json ${ARQUIVOS})
   file(COPY_FILE "${FONTE}/${f}" "${DESTINO}/${f}" ONLY_IF_DIFFERENT)

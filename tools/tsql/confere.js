@@ -61,6 +61,8 @@ const LOTE_EXEC = /^SET NOCOUNT ON; (DECLARE @p\d+ (INT|BIGINT|BIT|FLOAT|DATETIM
 
 function leRegistrados() {
   const textos = new Set();
+  // No folder: no test program ran with the recording (ctest -R tsql alone).
+  if (!fs.existsSync(pasta)) return textos;
   for (const f of fs.readdirSync(pasta)) {
     if (!f.endsWith('.sql')) continue;
     for (const s of fs.readFileSync(path.join(pasta, f), 'utf8').split(SEPARADOR))
