@@ -65,9 +65,17 @@ void TCadAdministracao::Obrigatorio(QWidget *controle, const QString &mensagem)
     m_obrigatorios.append({controle, mensagem});
 }
 
+bool TCadAdministracao::Recusa(const QString &mensagem, QWidget *controle)
+{
+    PGC->setCurrentWidget(tbsDados);
+    Sessao().MSG_OK(mensagem, true);
+    controle->setFocus();
+    return false;
+}
+
 void TCadAdministracao::tbtGravaClick()
 {
-    if (Op == TOperacao::i || Op == TOperacao::u)
+    if (Op == TOperacao::i || Op == TOperacao::u) {
         for (const auto &[controle, mensagem] : std::as_const(m_obrigatorios)) {
             bool falta = false;
             if (auto *edt = qobject_cast<QLineEdit *>(controle))
@@ -75,11 +83,12 @@ void TCadAdministracao::tbtGravaClick()
             else if (auto *cbb = qobject_cast<QComboBox *>(controle))
                 falta = cbb->currentIndex() <= 0;
             if (falta) {
-                PGC->setCurrentWidget(tbsDados);
-                Sessao().MSG_OK(mensagem, true);
-                controle->setFocus();
+                Recusa(mensagem, controle);
                 return;
             }
         }
+        if (!ConfereRegistro())
+            return;
+    }
     TCadPorChave::tbtGravaClick();
 }

@@ -25,6 +25,12 @@ protected:
     // ("-- SELECIONE --") cannot be saved: checked in this order by "Grava",
     // which shows `mensagem` and focuses the control.
     void Obrigatorio(QWidget *controle, const QString &mensagem);
+    // What the register checks besides, after the required fields and before
+    // the save (a name already in use): false when it refused, with Recusa.
+    virtual bool ConfereRegistro() { return true; }
+    // Tells the user why the save is refused and puts the focus on
+    // `controle`, on the data tab; always false.
+    bool Recusa(const QString &mensagem, QWidget *controle);
 
 public slots:
     void tbtGravaClick() override;

@@ -28,24 +28,6 @@ namespace {
 
 const QString kCadastro = QStringLiteral("Grupo");
 
-// The group's operation codes as a link set (SegOperacaoGrupo, keyed by both columns).
-TVinculos VinculosOperacoes()
-{
-    TVinculos v;
-    v.consultaAtuais = QStringLiteral("SELECT idOperacao FROM SegOperacaoGrupo WHERE idGrupo = :dono");
-    v.exclusao = [](int dono, int item) {
-        TProcedimento sp(QStringLiteral("SPDSegOperacaoGrupo"));
-        sp.param(QStringLiteral("idGrupo"), QMetaType::Int, dono).param(QStringLiteral("idOperacao"), QMetaType::Int, item);
-        return sp;
-    };
-    v.inclusao = [](int dono, int item) {
-        TProcedimento sp(QStringLiteral("SPISegOperacaoGrupo"));
-        sp.param(QStringLiteral("idGrupo"), QMetaType::Int, dono).param(QStringLiteral("idOperacao"), QMetaType::Int, item);
-        return sp;
-    };
-    return v;
-}
-
 } // namespace
 
 TfrmCadGrupo::TfrmCadGrupo(QWidget *parent) : TCadAdministracao(parent)
@@ -64,6 +46,7 @@ TfrmCadGrupo::TfrmCadGrupo(QWidget *parent) : TCadAdministracao(parent)
 void TfrmCadGrupo::montaTela()
 {
     edtNmGrupo = Controle<QLineEdit>(QStringLiteral("Nome"), QStringLiteral("edtNmGrupo"));
+    Obrigatorio(edtNmGrupo, QStringLiteral("Informe o nome do grupo."));
     edtNmGrupo->setMaxLength(100);
     chbFlExclusao = Controle<QCheckBox>(QString(), QStringLiteral("chbFlExclusao"));
     chbFlExclusao->setText(QStringLiteral("Grupo de negação"));
@@ -181,29 +164,17 @@ void TfrmCadGrupo::tbtIncluiClick()
     lsvMembros->clear();
 }
 
-void TfrmCadGrupo::tbtGravaClick()
+bool TfrmCadGrupo::ConfereRegistro()
 {
-    if (Op == TOperacao::i || Op == TOperacao::u) {
-        TGeral &s = Sessao();
-        const QString nome = edtNmGrupo->text().trimmed();
-        if (nome.isEmpty()) {
-            s.MSG_OK(QStringLiteral("Informe o nome do grupo."), true);
-            edtNmGrupo->setFocus();
-            return;
-        }
-        const int outros = s.Volte(QStringLiteral("SELECT COUNT(*) AS qtGrupos FROM SegGrupo WITH (NOLOCK) "
-                                                  "WHERE nmGrupo = :nmGrupo AND idGrupo <> :idGrupo"),
-                                   QStringLiteral("qtGrupos"), 0,
-                                   {{QStringLiteral("nmGrupo"), nome},
-                                    {QStringLiteral("idGrupo"), Op == TOperacao::u ? ChaveID : 0}})
-                               .toInt();
-        if (outros > 0) {
-            s.MSG_OK(QStringLiteral("Já existe um grupo com o nome \"%1\".").arg(nome), true);
-            edtNmGrupo->setFocus();
-            return;
-        }
-    }
-    TCadAdministracao::tbtGravaClick();
+    const QString nome = edtNmGrupo->text().trimmed();
+    const int outros = Sessao()
+                           .Volte(QStringLiteral("SELECT COUNT(*) AS qtGrupos FROM SegGrupo WITH (NOLOCK) "
+                                                 "WHERE nmGrupo = :nmGrupo AND idGrupo <> :idGrupo"),
+                                  QStringLiteral("qtGrupos"), 0,
+                                  {{QStringLiteral("nmGrupo"), nome},
+                                   {QStringLiteral("idGrupo"), Op == TOperacao::u ? ChaveID : 0}})
+                           .toInt();
+    return outros == 0 || Recusa(QStringLiteral("Já existe um grupo com o nome \"%1\".").arg(nome), edtNmGrupo);
 }
 
 // Inside the save's transaction, before the group is written: what it held,
@@ -243,7 +214,7 @@ void TfrmCadGrupo::leAnterior(int idGrupo)
 void TfrmCadGrupo::GravaComplementos()
 {
     const QList<int> marcadas = OperacoesMarcadas();
-    SubstituiVinculos(VinculosOperacoes(), ChaveID, marcadas);
+    SubstituiVinculos(VinculosDoPar(QStringLiteral("SegOperacaoGrupo"), QStringLiteral("idGrupo"), QStringLiteral("idOperacao")), ChaveID, marcadas);
     // Taking 114000012 away, turning the group into a denial group: both
     // count here, after the writes.
     Administracao::ConfereAdministradores(m_anterior.administradores, MensagemSemAdministrador());

@@ -254,17 +254,14 @@ void TfrmCadParametro::Foco()
     }
 }
 
-void TfrmCadParametro::tbtGravaClick()
+bool TfrmCadParametro::ConfereRegistro()
 {
-    if (Op == TOperacao::u) {
-        const QString erro = ValorParametro::Confere(m_descricao, edtValor->text(), chbValor->isChecked(), m_valor);
-        if (!erro.isEmpty()) {
-            Sessao().MSG_OK(erro, true);
-            Foco();
-            return;
-        }
-    }
-    TCadAdministracao::tbtGravaClick();
+    const QString erro = ValorParametro::Confere(m_descricao, edtValor->text(), chbValor->isChecked(), m_valor);
+    if (erro.isEmpty())
+        return true;
+    Recusa(erro, chbValor->isVisibleTo(this) ? static_cast<QWidget *>(chbValor) : edtValor);
+    edtValor->selectAll();
+    return false;
 }
 
 // Inside the save's transaction: the value stored before this save.

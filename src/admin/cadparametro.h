@@ -57,10 +57,10 @@ public:
 
 public slots:
     void tbtIncluiClick() override;
-    void tbtGravaClick() override;
     void tbtExcluiClick() override;
 
 protected:
+    bool ConfereRegistro() override;
     void MontaQry(bool PreencherCampos) override;
     void SetVisible() override;
     void SetUpdate() override;

@@ -37,16 +37,6 @@ QVariant dataNula()
     return QVariant(QMetaType::fromType<QDateTime>());
 }
 
-QVariant chaveOuNulo(const QComboBox *cbb)
-{
-    return cbb->currentIndex() <= 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(TGeral::CbbChave(cbb));
-}
-
-void selecionaChave(QComboBox *cbb, int chave)
-{
-    cbb->setCurrentIndex(chave >= 1 ? qMax(0, TGeral::CbbIndiceDoObjeto(cbb, chave)) : 0);
-}
-
 // Active as the login sees it: no deactivation date, or one still to come.
 bool ativo(const QVariant &dtInativo)
 {
@@ -74,40 +64,6 @@ QString textoSenha(int estado)
     default:
         return QStringLiteral("Senha definida pelo usuário.");
     }
-}
-
-TVinculos vinculosGrupos()
-{
-    TVinculos v;
-    v.consultaAtuais = QStringLiteral("Select idGrupo From segUsuarioGrupo Where idPessoa = :dono");
-    v.exclusao = [](int dono, int grupo) {
-        TProcedimento d(QStringLiteral("SPDsegUsuarioGrupo"));
-        d.param(QStringLiteral("idPessoa"), QMetaType::Int, dono).param(QStringLiteral("idGrupo"), QMetaType::Int, grupo);
-        return d;
-    };
-    v.inclusao = [](int dono, int grupo) {
-        TProcedimento i(QStringLiteral("SPIsegUsuarioGrupo"));
-        i.param(QStringLiteral("idPessoa"), QMetaType::Int, dono).param(QStringLiteral("idGrupo"), QMetaType::Int, grupo);
-        return i;
-    };
-    return v;
-}
-
-TVinculos vinculosFiliais()
-{
-    TVinculos v;
-    v.consultaAtuais = QStringLiteral("Select idFilial From segVisibilidadeFilial Where idUsuario = :dono");
-    v.exclusao = [](int dono, int filial) {
-        TProcedimento d(QStringLiteral("SPDsegVisibilidadeFilial"));
-        d.param(QStringLiteral("idUsuario"), QMetaType::Int, dono).param(QStringLiteral("idFilial"), QMetaType::Int, filial);
-        return d;
-    };
-    v.inclusao = [](int dono, int filial) {
-        TProcedimento i(QStringLiteral("SPIsegVisibilidadeFilial"));
-        i.param(QStringLiteral("idUsuario"), QMetaType::Int, dono).param(QStringLiteral("idFilial"), QMetaType::Int, filial);
-        return i;
-    };
-    return v;
 }
 
 QStringList textos(TConsulta &q)
@@ -174,23 +130,8 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TCadAdministracao(parent)
     edtNmLogin = Controle<QLineEdit>(QStringLiteral("Login"), QStringLiteral("edtNmLogin"));
     edtNmLogin->setMaxLength(50);
 
-    auto *linha = new QWidget(tbsDados);
-    auto *caixa = new QHBoxLayout(linha);
-    caixa->setContentsMargins(0, 0, 0, 0);
-    CmbDepartamento = new QComboBox(linha);
-    CmbDepartamento->setObjectName(QStringLiteral("CmbDepartamento"));
-    CmbDepartamento->setMaxVisibleItems(20);
-    CmbDepartamento->setMinimumContentsLength(30);
-    CmbDepartamento->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    btnDepartamento = new QToolButton(linha);
-    btnDepartamento->setObjectName(QStringLiteral("btnDepartamento"));
-    btnDepartamento->setIcon(IconeCadastro(TIcone::Localiza));
-    btnDepartamento->setToolTip(QStringLiteral("Pesquisar um Departamento..."));
-    // The department register offers its picker when it is part of the program.
-    btnDepartamento->setVisible(RegistroJanelas::existeDialogo(QStringLiteral("EscolheDepartamento")));
-    caixa->addWidget(CmbDepartamento, 1);
-    caixa->addWidget(btnDepartamento);
-    InsereControle(linha, QStringLiteral("Departamento"), tbsDados);
+    CmbDepartamento = ListaComBusca(QStringLiteral("Departamento"), QStringLiteral("CmbDepartamento"),
+                                    QStringLiteral("Pesquisar um Departamento..."), btnDepartamento);
 
     CmbFilial = Controle<QComboBox>(QStringLiteral("Filial"), QStringLiteral("CmbFilial"));
     CmbFilial->setMaxVisibleItems(20);
@@ -210,6 +151,9 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TCadAdministracao(parent)
     lsvFiliais->setMinimumHeight(130);
     lblSenha = Controle<QLabel>(QStringLiteral("Senha"), QStringLiteral("lblSenha"));
     lblSenha->setWordWrap(true);
+    Obrigatorio(edtNmPessoa, QStringLiteral("É obrigatório informar o Nome do usuário!"));
+    Obrigatorio(edtNmLogin, QStringLiteral("É obrigatório informar o Login!"));
+    Obrigatorio(CmbFilial, QStringLiteral("É obrigatório a escolha de uma Filial!"));
 
     DefineProcedimentos(QStringLiteral("SPIsegUsuarioAdministracao"), QStringLiteral("SPUsegUsuarioAdministracao"),
                         QStringLiteral("SPDsegUsuarioAdministracao"));
@@ -269,7 +213,7 @@ void TfrmCadUsuario::montaDepartamentos()
                                "Order by nmDepartamento"));
     Sessao().MontaCbb(QStringLiteral(" -- SELECIONE O DEPARTAMENTO -- "), QStringLiteral("idDepartamento"),
                       QStringLiteral("nmDepartamento"), CmbDepartamento, q);
-    selecionaChave(CmbDepartamento, idDepartamento);
+    SelecionaChave(CmbDepartamento, idDepartamento);
 }
 
 void TfrmCadUsuario::montaFiliais()
@@ -282,7 +226,7 @@ void TfrmCadUsuario::montaFiliais()
         .bind(QStringLiteral("idFilial"), idFilial);
     Sessao().MontaCbb(QStringLiteral(" -- SELECIONE A FILIAL -- "), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
                       CmbFilial, q);
-    selecionaChave(CmbFilial, idFilial);
+    SelecionaChave(CmbFilial, idFilial);
 }
 
 void TfrmCadUsuario::montaListas(int idPessoa)
@@ -314,6 +258,10 @@ void TfrmCadUsuario::montaListas(int idPessoa)
 // the user, his schedule); this register shows them and does not change them.
 void TfrmCadUsuario::mostraHorario(int idPessoa)
 {
+    if (idPessoa <= 0) {
+        lblHorarioTrabalho->setText(QStringLiteral("Sem vínculo com funcionário no cadastro de pessoal."));
+        return;
+    }
     TConsulta q;
     q.add(QStringLiteral("Select TOP 1 FL.nmFuncionario, H.nmHorarioDeTrabalho"))
         .add(QStringLiteral("From dbFolha..vwUltimaCarreiraFuncionario FL WITH (NOLOCK)"))
@@ -322,7 +270,7 @@ void TfrmCadUsuario::mostraHorario(int idPessoa)
         .add(QStringLiteral("Where FL.idUsuario = :idPessoa"))
         .bind(QStringLiteral("idPessoa"), idPessoa);
     q.abre();
-    if (idPessoa <= 0 || !q.proximo()) {
+    if (!q.proximo()) {
         lblHorarioTrabalho->setText(QStringLiteral("Sem vínculo com funcionário no cadastro de pessoal."));
         return;
     }
@@ -358,8 +306,8 @@ void TfrmCadUsuario::PreencheParametros(TProcedimento &sp)
         dtInativo = chbAtivo->isChecked() ? dataNula() : QVariant(Sessao().DataServidor());
     sp.param(QStringLiteral("nmPessoa"), QMetaType::QString, edtNmPessoa->text().trimmed())
         .param(QStringLiteral("nmLogin"), QMetaType::QString, edtNmLogin->text().trimmed())
-        .param(QStringLiteral("idDepartamento"), QMetaType::Int, chaveOuNulo(CmbDepartamento))
-        .param(QStringLiteral("idFilial"), QMetaType::Int, chaveOuNulo(CmbFilial))
+        .param(QStringLiteral("idDepartamento"), QMetaType::Int, ChaveOuNulo(CmbDepartamento))
+        .param(QStringLiteral("idFilial"), QMetaType::Int, ChaveOuNulo(CmbFilial))
         .param(QStringLiteral("dtInativo"), QMetaType::QDateTime, dtInativo)
         .param(QStringLiteral("flBurlaLimiteHorarioExpediente"), QMetaType::Bool, chbSemControleHorario->isChecked());
 }
@@ -414,12 +362,8 @@ void TfrmCadUsuario::marcaFilialDoUsuario()
 
 void TfrmCadUsuario::btnDepartamentoClick()
 {
-    const QPoint pos = PosicaoDoSeletor(this);
-    const QVariantMap entrada{{QStringLiteral("esquerda"), pos.x()}, {QStringLiteral("topo"), pos.y()}};
-    QVariantMap saida;
-    if (RegistroJanelas::abreDialogo(QStringLiteral("EscolheDepartamento"), this, entrada, &saida) != 1)
+    if (!Escolhe(QStringLiteral("EscolheDepartamento"), idDepartamento))
         return;
-    idDepartamento = saida.value(QStringLiteral("Coringa")).toInt();
     montaDepartamentos();
     CmbDepartamento->setFocus();
 }
@@ -464,58 +408,36 @@ TfrmCadUsuario::TDados TfrmCadUsuario::LeDados(int idPessoa)
     return d;
 }
 
-bool TfrmCadUsuario::recusa(const QString &mensagem, QWidget *foco)
+// Logins compare without case (the column's collation): "Maria" is "maria".
+bool TfrmCadUsuario::ConfereRegistro()
 {
-    PGC->setCurrentWidget(tbsDados);
-    Sessao().MSG_OK(mensagem, true);
-    foco->setFocus();
-    return false;
-}
-
-void TfrmCadUsuario::tbtGravaClick()
-{
-    if (Op == TOperacao::i || Op == TOperacao::u) {
-        if (edtNmPessoa->text().trimmed().isEmpty()) {
-            recusa(QStringLiteral("É obrigatório informar o Nome do usuário!"), edtNmPessoa);
-            return;
-        }
-        const QString login = edtNmLogin->text().trimmed();
-        if (login.isEmpty()) {
-            recusa(QStringLiteral("É obrigatório informar o Login!"), edtNmLogin);
-            return;
-        }
-        if (CmbFilial->currentIndex() <= 0) {
-            recusa(QStringLiteral("É obrigatório a escolha de uma Filial!"), CmbFilial);
-            return;
-        }
-        // Logins compare without case (the column's collation): "Maria" is "maria".
-        TConsulta q;
-        q.add(QStringLiteral("Select TOP 1 U.nmLogin, P.nmPessoa From segUsuario U WITH (NOLOCK)"))
-            .add(QStringLiteral("Left Join tbgPessoa P WITH (NOLOCK) On P.idPessoa = U.idPessoa"))
-            .add(QStringLiteral("Where U.nmLogin = :login And U.idPessoa <> :idPessoa"))
-            .bind(QStringLiteral("login"), login)
-            .bind(QStringLiteral("idPessoa"), Op == TOperacao::u ? ChaveID : 0);
-        q.abre();
-        if (q.proximo()) {
-            recusa(QStringLiteral("O login '%1' já é usado pelo usuário %2 (login '%3').\n\nEscolha outro login.")
-                       .arg(login, q.valor(1).toString().trimmed(), q.valor(0).toString().trimmed()),
-                   edtNmLogin);
-            return;
-        }
-    }
-    TCadAdministracao::tbtGravaClick();
+    const QString login = edtNmLogin->text().trimmed();
+    TConsulta q;
+    q.add(QStringLiteral("Select TOP 1 U.nmLogin, P.nmPessoa From segUsuario U WITH (NOLOCK)"))
+        .add(QStringLiteral("Left Join tbgPessoa P WITH (NOLOCK) On P.idPessoa = U.idPessoa"))
+        .add(QStringLiteral("Where U.nmLogin = :login And U.idPessoa <> :idPessoa"))
+        .bind(QStringLiteral("login"), login)
+        .bind(QStringLiteral("idPessoa"), Op == TOperacao::u ? ChaveID : 0);
+    q.abre();
+    if (!q.proximo())
+        return true;
+    return Recusa(QStringLiteral("O login '%1' já é usado pelo usuário %2 (login '%3').\n\nEscolha outro login.")
+                      .arg(login, q.valor(1).toString().trimmed(), q.valor(0).toString().trimmed()),
+                  edtNmLogin);
 }
 
 void TfrmCadUsuario::GravaComplementos()
 {
     const int id = ChaveID;
-    SubstituiVinculos(vinculosGrupos(), id, lsvGrupos->chavesMarcadas());
+    SubstituiVinculos(VinculosDoPar(QStringLiteral("segUsuarioGrupo"), QStringLiteral("idPessoa"), QStringLiteral("idGrupo")), id, lsvGrupos->chavesMarcadas());
     // The user logs in at his own branch: it is always among those he sees.
     QList<int> filiais = lsvFiliais->chavesMarcadas();
     const int propria = CmbFilial->currentIndex() > 0 ? TGeral::CbbChave(CmbFilial) : 0;
     if (propria > 0 && !filiais.contains(propria))
         filiais.append(propria);
-    SubstituiVinculos(vinculosFiliais(), id, filiais);
+    SubstituiVinculos(VinculosDoPar(QStringLiteral("segVisibilidadeFilial"), QStringLiteral("idUsuario"),
+                                    QStringLiteral("idFilial")),
+                      id, filiais);
 
     const TDados depois = LeDados(id);
     const QString lista = QStringLiteral(", ");

@@ -63,12 +63,12 @@ public:
 
 public slots:
     void tbtIncluiClick() override;
-    void tbtGravaClick() override;
     void tbtExcluiClick() override;
     void tbtRedefinirSenhaClick();
 
 protected:
     void ExcluiComplementos() override;
+    bool ConfereRegistro() override;
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
@@ -87,7 +87,6 @@ private:
     void mostraHorario(int idPessoa);
     void marcaFilialDoUsuario();
     void btnDepartamentoClick();
-    bool recusa(const QString &mensagem, QWidget *foco);
     bool ativoGravado() const;
     // A user who has records cannot be deleted: the user is deactivated
     // through an ordinary save of the record with the active flag cleared.

@@ -35,3 +35,19 @@ void SubstituiVinculos(const TVinculos &vinculos, int dono, const QList<int> &es
     if (propria)
         propria->confirma();
 }
+
+TVinculos VinculosDoPar(const QString &tabela, const QString &colunaDono, const QString &colunaItem)
+{
+    TVinculos v;
+    v.consultaAtuais = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :dono").arg(colunaItem, tabela, colunaDono);
+    auto chamada = [tabela, colunaDono, colunaItem](const QString &prefixo) {
+        return [=](int dono, int item) {
+            TProcedimento sp(prefixo + tabela);
+            sp.param(colunaDono, QMetaType::Int, dono).param(colunaItem, QMetaType::Int, item);
+            return sp;
+        };
+    };
+    v.exclusao = chamada(QStringLiteral("SPD"));
+    v.inclusao = chamada(QStringLiteral("SPI"));
+    return v;
+}

@@ -17,6 +17,12 @@ struct TVinculos {
     std::function<TProcedimento(int dono, int item)> inclusao;
 };
 
+// The link set of a table that is only the pair of keys (segUsuarioGrupo,
+// SegOperacaoGrupo, ...): the keys read by `colunaItem` where `colunaDono`
+// is the owner, removed through SPD<tabela> and added through SPI<tabela>,
+// each called with the two columns as its parameters.
+TVinculos VinculosDoPar(const QString &tabela, const QString &colunaDono, const QString &colunaItem);
+
 // Replaces the links of `dono` by `escolhidos` (repeated keys count once).
 // Runs in a transaction of its own, or inside the caller's when one is open,
 // so an editor can save its record and all its links at once. Any rejected
