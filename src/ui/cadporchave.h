@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/cadsp.h"
 
+#include <algorithm>
 #include <functional>
 
 // A register whose SPI, SPU and SPD address the row by one whole-number key
@@ -50,6 +51,17 @@ protected:
         PreencheParametros(*this->SPU);
     }
     void SetDelete() override { this->SPD->param(m_chave, QMetaType::Int, this->ChaveID); }
+    // An update procedure declared with its key alone (its data parameters
+    // typed by the values given) learns its columns from the controls.
+    void DeclaraParametros() override
+    {
+        const auto &pars = this->SPU->parametros();
+        const bool soChave = std::all_of(pars.cbegin(), pars.cend(), [this](const TProcedimento::Parametro &p) {
+            return p.nome == m_chave || p.direcao == TProcedimento::Saida;
+        });
+        if (soChave)
+            PreencheParametros(*this->SPU);
+    }
     void SetKey() override { this->ChaveID = this->SPI->valor(m_chave).toInt(); }
 
 private:

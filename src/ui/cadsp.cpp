@@ -309,6 +309,7 @@ void TfrmCad_SP::FormShow()
     cmbLocalizaPor->setCurrentIndex(cmbLocalizaPor->count() > 0 ? 0 : -1);
     SelecionaPrimeiraPagina();
     m_listasPendentes = true; // filled when the data tab is first shown
+    DeclaraParametros();
     Operacao(TOperacao::b);
     AbreQRY(false);
     lblQtdResultado->clear();

@@ -101,6 +101,11 @@ protected:
     virtual void SetKey() {}
     virtual void SetFields() {}
     virtual void Foco() {}
+    // Called once when the form is shown: a register whose update procedure
+    // gets its data parameters only as SetUpdate fills them declares them
+    // here, so the lost-update check compares those columns from the first
+    // change or delete of the window on (TCadPorChave does it).
+    virtual void DeclaraParametros() {}
 
     // --- what registers use ---
     // SPI/SPU/SPD + table (or three names).

@@ -1,7 +1,9 @@
 #include "ambiente.h"
 
 #include "admin/cadorganizacao.h"
+#include "activities/statusatividade.h"
 #include "admin/primeirospassos.h"
+#include "outrousuario.h"
 #include "data/administracao.h"
 #include "data/erros.h"
 #include "data/procedimento.h"
@@ -217,6 +219,50 @@ private slots:
                 QCOMPARE(regionais, QStringLiteral("escrita do complemento"));
                 QCOMPARE(amb.servicos().textos(), QStringList{QStringLiteral("Deseja realmente excluir este cadastro?")});
             }
+            f->close();
+        }
+    }
+
+    // Another user's save is never overwritten, from the first change of a
+    // window on: registers whose update procedure is declared with its key
+    // alone learn its columns when they open.
+    void primeiraAlteracaoNaoSobrescreveOutroUsuario()
+    {
+        struct Caso {
+            const char *nome;
+            std::function<TfrmCad_SP *()> abre;
+            const char *campo, *tabela, *coluna, *chave;
+        };
+        const Caso casos[] = {
+            {"departamento", [] { return abre<TfrmCadDepartamento>(); }, "edtNmDepartamento", "tbgDepartamento",
+             "nmDepartamento", "idDepartamento"},
+            {"regional", [] { return abre<TfrmCadRegional>(); }, "edtNmRegional", "tbgRegional", "nmRegional", "idRegional"},
+            {"status de atividade", [] { return abre<TfrmCadStatusAtividade>(); }, "edtNmStatusAtividade",
+             "vltStatusAtividade", "nmStatusAtividade", "idStatusAtividade"},
+        };
+        for (const Caso &c : casos) {
+            TAmbienteTeste amb(novaInstalacao());
+            amb.logaComo(QStringLiteral("admin"));
+            amb.sql(QStringLiteral("INSERT INTO tbgDepartamento (nmDepartamento) VALUES ('Antigo');"
+                                   "INSERT INTO tbgRegional (nmRegional) VALUES ('Antigo');"
+                                   "UPDATE vltStatusAtividade SET nmStatusAtividade = 'Antigo';"));
+            TfrmCad_SP *f = c.abre();
+            QCOMPARE(f->dbg->linhas(), 1);
+            f->tbtAltera->trigger();
+            QCOMPARE(f->Op, TOperacao::u);
+            f->findChild<QLineEdit *>(QString::fromLatin1(c.campo))->setText(QStringLiteral("Meu"));
+            TOutroUsuario outro(amb);
+            QCOMPARE(outro.executa(QStringLiteral("UPDATE %1 SET %2 = 'Do outro'").arg(QString::fromLatin1(c.tabela),
+                                                                                       QString::fromLatin1(c.coluna))),
+                     1);
+            amb.servicos().respostas.enqueue(IServicos::mrNo); // keep my input
+            f->tbtGrava->trigger();
+            QVERIFY2(amb.servicos().ultimaMensagem().contains(QStringLiteral("alterado por outro usuário")),
+                     qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(": ") + amb.servicos().ultimaMensagem()));
+            QCOMPARE(amb.valor(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela)))
+                         .toString(),
+                     QStringLiteral("Do outro"));
+            QCOMPARE(f->Op, TOperacao::u);
             f->close();
         }
     }
